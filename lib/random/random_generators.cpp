@@ -1,5 +1,6 @@
 // The small generators: linear congruential, shift register, hashed counter and
 // Park-Miller.
+#include <array>
 #include <cmath>
 
 #include "lib/random/random_generators.h"
@@ -26,6 +27,38 @@ constexpr UInt32 xorMix2[kHashRounds] = {
 constexpr SInt64 kParkMillerModulus = 2147483647;
 constexpr SInt64 kParkMillerMultiplier = 16807;
 
+// One step of the shift register: rotate right by one, the new low bit being the
+// parity of bits 0, 1, 2, 3, 5 and 7.
+constexpr UInt32 Shift32Step(UInt32 s) {
+  const UInt32 feedback = (s ^ s >> 1 ^ s >> 2 ^ s >> 3 ^ s >> 5 ^ s >> 7) & 1;
+  return (((s >> 1) | (s << 31)) & ~1u) | feedback;
+}
+
+// A draw is 32 steps. Each step is linear over GF(2) (shifts and exclusive ors,
+// no constant), so the whole draw is the exclusive or of the images of the seed's
+// set bits; the images are tabulated per byte of the seed.
+using Shift32Table = std::array<std::array<UInt32, 256>, 4>;
+constexpr Shift32Table MakeShift32Table() {
+  std::array<UInt32, 32> bitImage{};
+  for (int bit = 0; bit < 32; ++bit) {
+    UInt32 s = UInt32{1} << bit;
+    for (int step = 0; step < 32; ++step) s = Shift32Step(s);
+    bitImage[bit] = s;
+  }
+  Shift32Table table{};
+  for (int byte = 0; byte < 4; ++byte) {
+    for (UInt32 value = 0; value < 256; ++value) {
+      UInt32 image = 0;
+      for (int bit = 0; bit < 8; ++bit) {
+        if (value >> bit & 1) image ^= bitImage[byte * 8 + bit];
+      }
+      table[byte][value] = image;
+    }
+  }
+  return table;
+}
+constexpr Shift32Table kShift32Draw = MakeShift32Table();
+
 }  // namespace
 
 extern "C" {
@@ -41,14 +74,11 @@ UInt32 StandardRandom(void) {
 void Shift32RandomInit(UInt32 seed) { gShift32RandomSeed = seed; }
 
 UInt32 Shift32Random(void) {
-  UInt32 s = gShift32RandomSeed;
-  for (int i = 0; i < 32; ++i) {
-    UInt32 feedback = (s ^ s >> 1 ^ s >> 2 ^ s >> 3 ^ s >> 5 ^ s >> 7) & 1;
-    UInt32 rotated = (s >> 1) | (s << 31);
-    s = (rotated & ~1u) | feedback;
-  }
-  gShift32RandomSeed = s;
-  return s;
+  const UInt32 s = gShift32RandomSeed;
+  const auto &table = kShift32Draw;
+  const UInt32 next = table[0][s & 0xFF] ^ table[1][s >> 8 & 0xFF] ^ table[2][s >> 16 & 0xFF] ^ table[3][s >> 24];
+  gShift32RandomSeed = next;
+  return next;
 }
 
 void HashRandomInit(UInt32 seed, UInt32 startingCounter, UInt32 rounds) {

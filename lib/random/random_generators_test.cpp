@@ -42,6 +42,26 @@ TEST(Shift32Random, KnownSequenceAndTheZeroSeed) {
   EXPECT_EQ(Shift32Random(), 0u);
 }
 
+// The generator as defined, one bit at a time, against the library's word-wide
+// draw over a long run from several seeds.
+TEST(Shift32Random, AgreesWithTheBitSerialRegister) {
+  for (UInt32 seed : {1u, 0x80000000u, 0xDEADBEEFu, 0xFFFFFFFFu}) {
+    Shift32RandomInit(seed);
+    UInt32 s = seed;
+    const int draws = seed == 1 ? 10'000'000 : 100'000;
+    for (int i = 0; i < draws; ++i) {
+      for (int step = 0; step < 32; ++step) {
+        const UInt32 feedback = (s ^ s >> 1 ^ s >> 2 ^ s >> 3 ^ s >> 5 ^ s >> 7) & 1;
+        s = (((s >> 1) | (s << 31)) & ~1u) | feedback;
+      }
+      const UInt32 drawn = Shift32Random();
+      if (drawn != s) {
+        FAIL() << "seed " << seed << ", draw " << i << ": " << drawn << " instead of " << s;
+      }
+    }
+  }
+}
+
 TEST(HashRandom, KnownSequenceAndTheCounter) {
   HashRandomInit(1, 1, 4);
   EXPECT_EQ(Draws(HashRandom, 2), (std::vector<UInt64>{0x509C0C23, 0x161A6415}));

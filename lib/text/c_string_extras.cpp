@@ -1,9 +1,10 @@
 #include "lib/text/c_string_extras.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
+#include <locale.h>
+#include <strings.h>
 
 #include "lib/text/ascii.hpp"
 #include "lib/text/search_kernels.hpp"
@@ -16,14 +17,23 @@ const std::uint8_t *Bytes(const char *p) { return reinterpret_cast<const std::ui
 
 int Sign(int difference) { return (difference > 0) - (difference < 0); }
 
-// Case-insensitive order of two C strings over at most n bytes. Both lengths
-// are measured first, so the comparison itself runs over known bytes only:
-// those before the shorter string's terminator and that terminator.
+// Case-insensitive order of two C strings over at most n bytes, ASCII letters
+// folded. The C library's comparison under the "C" locale folds exactly those and
+// scans both strings once with wide loads that stay inside their terminators'
+// pages; the loop below does the same byte by byte if that locale is not there.
 int CompareFolded(const char *a, const char *b, size_t n) {
-  const size_t shorter = std::min(strnlen(a, n), strnlen(b, n));
-  const size_t compared = std::min(n, shorter + 1);
-  const size_t at = vigil::text::FirstMismatch(Bytes(a), Bytes(b), compared, false);
-  return at == compared ? 0 : Sign(ToLower(Bytes(a)[at]) - ToLower(Bytes(b)[at]));
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  if (cLocale != locale_t{}) return Sign(strncasecmp_l(a, b, n, cLocale));
+  const std::uint8_t *x = Bytes(a);
+  const std::uint8_t *y = Bytes(b);
+  for (size_t i = 0; i < n; ++i) {
+    if (x[i] == y[i]) {
+      if (x[i] == 0) return 0;
+    } else if (const int difference = ToLower(x[i]) - ToLower(y[i]); difference != 0) {
+      return Sign(difference);
+    }
+  }
+  return 0;
 }
 
 template <bool kCaseSensitive>

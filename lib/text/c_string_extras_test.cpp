@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -22,6 +24,23 @@ TEST(CStringExtras, CaseInsensitiveOrders) {
   EXPECT_EQ(strnicmp("HELLO world", "hello there", 7), 1);
   EXPECT_EQ(strnicmp("ab", "AB", 10), 0);
   EXPECT_EQ(strnicmp("x", "y", 0), 0);
+}
+
+// Exactly sized heap copies: the sanitizer reports any read past a terminator
+// or past the count.
+TEST(CStringExtras, CaseInsensitiveOrdersReadNothingBeyondTheirBytes) {
+  const auto copy = [](const char *text, std::size_t size) {
+    auto bytes = std::make_unique<char[]>(size);
+    std::memcpy(bytes.get(), text, size);
+    return bytes;
+  };
+  const auto shortWord = copy("Ab", 3);
+  const auto longWord = copy("aBcdef", 7);
+  EXPECT_EQ(strnicmp(shortWord.get(), longWord.get(), 1000), -1);
+  EXPECT_EQ(strnicmp(longWord.get(), shortWord.get(), 1000), 1);
+  EXPECT_EQ(stricmp(shortWord.get(), copy("aB", 3).get()), 0);
+  const auto unterminated = copy("ABCD", 4);
+  EXPECT_EQ(strnicmp(unterminated.get(), longWord.get(), 4), 0);
 }
 
 TEST(CStringExtras, CountedTextAgainstString) {
