@@ -22,6 +22,35 @@ bool Matches(const HashTableNode &node, const void *key, UInt32 keyLength) {
   return node.keyLength == keyLength && vigil::memory::EqualBytes(node.key, key, keyLength);
 }
 
+// The node holding the key, or null, searched with any hash function and length.
+[[gnu::noinline]] HashTableNode *FindAny(HashTable &table, const void *key, UInt32 keyLength) {
+  for (HashTableNode *node = Bucket(table, key, keyLength); node != nullptr; node = node->chainNext) {
+    if (Matches(*node, key, keyLength)) return node;
+  }
+  return nullptr;
+}
+
+// The same search for the default hash function and a key length known here, as
+// for the usual fixed-size keys: hashing and comparing then take a handful of
+// instructions and no call. A lookup is mostly waiting for memory, and short
+// lookups let the processor overlap the waits of several.
+template <UInt32 kLength>
+HashTableNode *FindBinaryKey(HashTable &table, const void *key) {
+  const UInt32 index = vigil::hash::BinaryHash(key, kLength, table.bucketCount);
+  for (HashTableNode *node = table.buckets[index]; node != nullptr; node = node->chainNext) {
+    if (Matches(*node, key, kLength)) return node;
+  }
+  return nullptr;
+}
+
+HashTableNode *Find(HashTable &table, const void *key, UInt32 keyLength) {
+  if (table.hashFunction == vigil::hash::HashBinary) {
+    if (keyLength == 8) return FindBinaryKey<8>(table, key);
+    if (keyLength == 4) return FindBinaryKey<4>(table, key);
+  }
+  return FindAny(table, key, keyLength);
+}
+
 }  // namespace
 
 extern "C" {
@@ -121,13 +150,10 @@ OSStatus RemoveFromHashTable(HashTable *table, const void *key, UInt32 keyLength
 UInt32 SearchHashTable(HashTable *table, const void *key, UInt32 keyLength, HashTableNode **outNode) {
   if (outNode != nullptr) *outNode = nullptr;
   if (table == nullptr || (key == nullptr && keyLength > 0)) return 0;
-  for (HashTableNode *node = Bucket(*table, key, keyLength); node != nullptr; node = node->chainNext) {
-    if (Matches(*node, key, keyLength)) {
-      if (outNode != nullptr) *outNode = node;
-      return node->count;
-    }
-  }
-  return 0;
+  HashTableNode *node = Find(*table, key, keyLength);
+  if (node == nullptr) return 0;
+  if (outNode != nullptr) *outNode = node;
+  return node->count;
 }
 
 Boolean GetNextHashTableItem(HashTable *table, HashTableNode *node, HashTableNode **outNext) {

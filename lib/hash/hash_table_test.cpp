@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,39 @@ TEST(HashTable, EveryBuiltInFunctionWithManyKeysFromAFixedSizeAllocator) {
     EXPECT_EQ(seen, kKeys - (kKeys + 2) / 3);
     table.reset();
     FixedSizeBlockMemAllocatorDispose(nodes);
+  }
+}
+
+// Keys of 4 and 8 bytes under the default function take the table's short
+// lookup; mixed with other lengths, copied or by reference, present, removed or
+// never added, every answer must match a plain map's.
+TEST(HashTable, ShortKeyLookupsAgreeWithAMap) {
+  std::vector<std::string> keys;
+  for (UInt32 i = 0; i < 3000; ++i) {
+    const std::size_t length = std::size_t{1} << (i % 4);  // 1, 2, 4 and 8 bytes
+    std::string key(length, '\0');
+    const UInt64 bits = i * 0x9E3779B97F4A7C15ull;
+    std::memcpy(key.data(), &bits, length);
+    keys.push_back(key);
+  }
+  for (UInt32 flags : {0u, UInt32(kHashTableKeysByReference)}) {
+    TablePtr table = Create(flags, 61, kHashFunctionDefault);
+    std::map<std::string, UInt32> counts;
+    for (std::size_t i = 0; i < keys.size(); i += 2) {
+      AddToHashTable(table.get(), keys[i].data(), UInt32(keys[i].size()), nullptr);
+      ++counts[keys[i]];
+    }
+    for (std::size_t i = 0; i < keys.size(); i += 6) {
+      RemoveFromHashTable(table.get(), keys[i].data(), UInt32(keys[i].size()));
+      counts.erase(keys[i]);
+    }
+    for (const std::string &key : keys) {
+      HashTableNode *node = nullptr;
+      const auto found = counts.find(key);
+      const UInt32 want = found == counts.end() ? 0 : found->second;
+      ASSERT_EQ(SearchHashTable(table.get(), key.data(), UInt32(key.size()), &node), want) << key.size();
+      ASSERT_EQ(node != nullptr, want != 0);
+    }
   }
 }
 
