@@ -110,7 +110,8 @@ void AddRFC822Cases(std::mt19937 &rng) {
   for (const std::string &text : dates) {
     std::tm date{};
     strptime(text.c_str(), "%a, %d %b %Y %H:%M:%S %z", &date);
-    const std::int64_t unix = timegm(&date) - date.tm_gmtoff;
+    const long offset = date.tm_gmtoff;  // timegm clears it
+    const std::int64_t unix = timegm(&date) - offset;
     if (RFC822TextToDateTime(text.data(), static_cast<UInt32>(text.size()), nullptr) != unix + kUnixEpochCount) {
       std::fprintf(stderr, "readers disagree on %s\n", text.c_str());
       std::exit(1);
@@ -126,7 +127,8 @@ void AddRFC822Cases(std::mt19937 &rng) {
     for (const std::string &text : dates) {
       std::tm date{};
       strptime(text.c_str(), "%a, %d %b %Y %H:%M:%S %z", &date);
-      sum += timegm(&date) - date.tm_gmtoff;
+      const long offset = date.tm_gmtoff;
+      sum += timegm(&date) - offset;
     }
     benchmark::DoNotOptimize(sum);
   });

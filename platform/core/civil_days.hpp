@@ -62,4 +62,16 @@ constexpr int DayOfWeek(std::int64_t days) {
   return static_cast<int>(r < 0 ? r + 7 : r) + 1;
 }
 
+// Year to second of a record with those six 16-bit fields (the platform's
+// date-time and long date records), from a date and a second of its day.
+template <typename Record>
+void FillDateAndTime(const Date &date, std::uint32_t secondOfDay, Record *record) {
+  record->year = static_cast<std::int16_t>(date.year);
+  record->month = static_cast<std::int16_t>(date.month);
+  record->day = static_cast<std::int16_t>(date.day);
+  record->hour = static_cast<std::int16_t>(secondOfDay / 3600);
+  record->minute = static_cast<std::int16_t>(secondOfDay / 60 % 60);
+  record->second = static_cast<std::int16_t>(secondOfDay % 60);
+}
+
 }  // namespace vigil::civil

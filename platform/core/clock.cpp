@@ -39,12 +39,7 @@ extern "C" void SecondsToDate(UInt32 secs, DateTimeRec *d) {
   const UInt32 days = secs / 86400;
   const UInt32 seconds = secs % 86400;
   const vigil::civil::Date date = vigil::civil::CivilFromDays(int64_t{days} - vigil::civil::kDaysFrom1904To1970);
-  d->year = static_cast<SInt16>(date.year);
-  d->month = static_cast<SInt16>(date.month);
-  d->day = static_cast<SInt16>(date.day);
-  d->hour = static_cast<SInt16>(seconds / 3600);
-  d->minute = static_cast<SInt16>(seconds / 60 % 60);
-  d->second = static_cast<SInt16>(seconds % 60);
+  vigil::civil::FillDateAndTime(date, seconds, d);
   // 1904-01-01 was a Friday (6 with Sunday as 1).
   d->dayOfWeek = static_cast<SInt16>((days + 5) % 7 + 1);
 }

@@ -26,12 +26,7 @@ extern "C" void LongSecondsToDate(const LongDateTime *seconds, LongDateRec *date
   const int64_t dayOfYear = days - vigil::civil::DaysFromCivil(civil.year, 1, 1) + 1;
   const int firstWeekday = vigil::civil::DayOfWeek(days - dayOfYear + 1);
   date->era = civil.year >= 1 ? 1 : 0;
-  date->year = static_cast<SInt16>(civil.year);
-  date->month = static_cast<SInt16>(civil.month);
-  date->day = static_cast<SInt16>(civil.day);
-  date->hour = static_cast<SInt16>(secondOfDay / 3600);
-  date->minute = static_cast<SInt16>(secondOfDay / 60 % 60);
-  date->second = static_cast<SInt16>(secondOfDay % 60);
+  vigil::civil::FillDateAndTime(civil, static_cast<uint32_t>(secondOfDay), date);
   date->dayOfWeek = static_cast<SInt16>(vigil::civil::DayOfWeek(days));
   date->dayOfYear = static_cast<SInt16>(dayOfYear);
   date->weekOfYear = static_cast<SInt16>((dayOfYear - 1 + firstWeekday - 1) / 7 + 1);
