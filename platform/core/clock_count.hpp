@@ -20,4 +20,8 @@ UInt32 ClockCountFromUnix(std::time_t when);
 // The Unix instant of a local clock count.
 std::time_t UnixFromClockCount(UInt32 count);
 
+// Seconds from 1904-01-01 to the record's date and time, taking out-of-range
+// fields as offsets as DateToSeconds does, without wrapping to 32 bits.
+int64_t WideSecondsFromDate(const DateTimeRec &d);
+
 }  // namespace vigil
