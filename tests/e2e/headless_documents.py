@@ -50,7 +50,8 @@ with tempfile.TemporaryDirectory() as top:
     process = subprocess.Popen([vigil, "--headless", "--no-email", "--no-open", doc1, doc2],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
-        read_until(process, ["one: Next check in 1 seconds.", "two: Next check in 1 seconds."])
+        read_until(process, [f"one: Started watching {first}: Next check in 1 seconds.",
+                             f"two: Started watching {second}: Next check in 1 seconds."])
         open(os.path.join(first, "a"), "w").close()
         open(os.path.join(second, "b"), "w").close()
         read_until(process, [f"one: Change in {first}: it now holds 1 items.",
