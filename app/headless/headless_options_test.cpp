@@ -1,7 +1,9 @@
+#include "app/document_settings.hpp"
 #include "app/headless/headless_options.hpp"
 #include "app/headless/status_printer.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
@@ -81,6 +83,33 @@ TEST(HeadlessOptions, FaultsNameTheArgument) {
     EXPECT_FALSE(ParseHeadlessArguments(c.mode, c.arguments, &error));
     EXPECT_NE(error.find(c.named), std::string::npos) << error;
   }
+}
+
+TEST(HeadlessOptions, RelativePathsBecomeAbsoluteAgainstTheCurrentFolder) {
+  std::string error;
+  const auto command = ParseHeadlessArguments(
+      Mode::kSave, {"d", "--folder", "Inbox/./new", "--open", "../notes.txt", "--open", "/abs"}, &error);
+  ASSERT_TRUE(command) << error;
+  const StoredWindow window = Applied(*command);
+  const std::filesystem::path here = std::filesystem::current_path();
+  EXPECT_EQ(window.folderPath.stringValue(), (here / "Inbox/new").string());
+  EXPECT_EQ(window.openFilePath1.stringValue(), (here.parent_path() / "notes.txt").string());
+  EXPECT_EQ(window.openFilePath2.stringValue(), "/abs");
+  EXPECT_EQ(AbsolutePath(""), "") << "no folder stays none";
+}
+
+TEST(HeadlessOptions, SettingsAreShownUnderTheOptionsNames) {
+  StoredWindow window;
+  window.folderPath.setStringValue("/srv/in");
+  window.intervalUnits.selectItemAtIndex(5);  // any item past minutes is hours
+  window.beep.setState(1);
+  const std::string json = SettingsAsJson(SettingsByOptionName(SettingsFromControls(window.outlets())));
+  EXPECT_EQ(json,
+            "{\n  \"folder\": \"/srv/in\",\n  \"interval\": \"1\",\n  \"unit\": \"hours\",\n"
+            "  \"count\": 1,\n  \"moddate\": 1,\n  \"beep\": 1,\n  \"email\": 0,\n"
+            "  \"email-address\": \"\",\n  \"message\": \"\",\n  \"reveal\": 0,\n  \"stop\": 0,\n"
+            "  \"open\": 0,\n  \"open-file-1\": \"\",\n  \"open-file-2\": \"\",\n"
+            "  \"start-when-opened\": 0\n}\n");
 }
 
 // What a printer prints, with each line's time stamp.

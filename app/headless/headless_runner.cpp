@@ -122,7 +122,8 @@ int Show(const HeadlessCommand &command) {
   HeadlessServices services;
   HeadlessDocument shown(services);
   if (auto error = Prepare(shown, command.documents.front(), command)) return Fail(*error);
-  std::fputs(SettingsAsJson(SettingsFromControls(shown.window.outlets())).c_str(), stdout);
+  std::fputs(SettingsAsJson(SettingsByOptionName(SettingsFromControls(shown.window.outlets()))).c_str(),
+             stdout);
   return 0;
 }
 
