@@ -98,7 +98,7 @@ struct HeadlessDocument {
 // or is not one.
 std::optional<std::string> LoadSettings(const std::string &path, std::vector<std::uint8_t> *data) {
   if (auto error = desktop::ReadWholeFile(path, data, 16 * 1024 * 1024)) return error;
-  if (!Unarchive(*data)) return "\"" + path + "\" is not a settings document";
+  if (!Unarchive(*data)) return NotASettingsDocument(path);
   return std::nullopt;
 }
 

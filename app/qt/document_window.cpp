@@ -94,6 +94,9 @@ std::optional<std::string> DocumentWindow::load(const std::string &path) {
   box_->awakeFromNib();
   box_->setTextField(&folderPath_);
   document_->connectOutlets(outlets);
+  document_->onStateShown([this](SInt32 state) {
+    showWatching(state == app::kDisplayWaiting || state == app::kDisplayChecking);
+  });
   document_->windowControllerDidLoadNib(this);
   connectActions();
   // Edits count from here on: putting the file's settings back is no edit.
@@ -102,8 +105,33 @@ std::optional<std::string> DocumentWindow::load(const std::string &path) {
   return std::nullopt;
 }
 
+void DocumentWindow::showWatching(bool watching) {
+  form_->folderPath->setEnabled(!watching);
+  form_->chooseFolder->setEnabled(!watching);
+  form_->dropBox->setTakesDrops(!watching);
+}
+
+void DocumentWindow::makePathsAbsolute() {
+  for (QLineEdit *field : {form_->folderPath, form_->openFilePath1, form_->openFilePath2}) {
+    QString path = field->text();
+    if (path.isEmpty() || QDir::isAbsolutePath(path)) continue;
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/"))) {
+      path = QDir::homePath() + path.mid(1);
+    } else {
+      path = QDir::current().absoluteFilePath(path);
+    }
+    field->setText(QDir::cleanPath(path));
+  }
+}
+
 void DocumentWindow::connectActions() {
-  connect(form_->startStop, &QPushButton::clicked, this, [this] { document_->buttonStartStop(form_->startStop); });
+  for (QLineEdit *field : {form_->folderPath, form_->openFilePath1, form_->openFilePath2}) {
+    connect(field, &QLineEdit::editingFinished, this, [this] { makePathsAbsolute(); });
+  }
+  connect(form_->startStop, &QPushButton::clicked, this, [this] {
+    makePathsAbsolute();
+    document_->buttonStartStop(form_->startStop);
+  });
   connect(form_->chooseFolder, &QPushButton::clicked, this,
           [this] { document_->buttonChooseFolder(form_->chooseFolder); });
   connect(form_->reveal, &QPushButton::clicked, this, [this] { document_->buttonRevealFolder(form_->reveal); });
@@ -147,11 +175,13 @@ void DocumentWindow::buildMenus() {
 }
 
 bool DocumentWindow::save() {
+  makePathsAbsolute();
   if (document_->fileName().empty()) return saveAs();
   return finishSave(document_->saveDocument());
 }
 
 bool DocumentWindow::saveAs() {
+  makePathsAbsolute();
   QString proposed = FromUtf8(document_->fileName());
   if (proposed.isEmpty()) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -48,6 +48,12 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
   void connectActions();
   void trackEdits();
   void markEdited();
+  // While a watch runs, the controls that choose its folder take no input: the
+  // watch would go on with the folder it started with.
+  void showWatching(bool watching);
+  // Relative paths in the folder and file fields become absolute, against the
+  // current folder ("~" is the home folder): a document keeps no current folder.
+  void makePathsAbsolute();
   void refreshTitle();
   // Saves to a file and shows an error in an alert.
   bool finishSave(const std::optional<std::string> &error);

@@ -177,15 +177,20 @@ class DocumentsTest : public QObject {
     QCOMPARE(application_->controller.windows().back()->document().fileName(), vigil::qt::ToUtf8(path));
   }
 
-  void fileThatIsNotASettingsDocumentOpensWithTheLayoutsValues() {
+  void fileThatIsNotASettingsDocumentSaysSoAndOpensWithTheLayoutsValues() {
     const QString path = pathIn(QStringLiteral("notes.txt"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("just some notes\n");
     file.close();
+    QString texts;
+    answerAlert(&texts);
     DocumentWindow *window = application_->controller.openDocument(path);
     QVERIFY(window != nullptr);
-    QVERIFY(testing::VisibleDialog<QMessageBox>() == nullptr);
+    QVERIFY2(texts.contains(QLatin1Char('"') + path + QStringLiteral("\" is not a settings document")),
+             qPrintable(texts));
+    QVERIFY(!application_->controller.recentDocuments().paths().contains(path));
+    QVERIFY(window->document().fileName().empty());  // a later Save does not overwrite it
     QCOMPARE(window->form().interval->text(), QStringLiteral("1"));
     QCOMPARE(window->form().intervalUnits->currentIndex(), 1);
     QVERIFY(window->form().checkItemCount->isChecked());
