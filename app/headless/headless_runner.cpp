@@ -4,6 +4,7 @@
 #include "app/headless/status_printer.hpp"
 #include "app/my_document.hpp"
 #include "app/stored_window.hpp"
+#include "app/watch_lock.hpp"
 #include "platform/desktop/configured_mail_delivery.hpp"
 #include "platform/desktop/desktop_services.hpp"
 #include "platform/desktop/preferences.hpp"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vigil::app {
 namespace {
@@ -157,6 +159,7 @@ struct Watch {
       const ShownState shown{state, prepared.document.isRunning(), prepared.window.status.stringValue(),
                              prepared.window.folderPath.stringValue(), stopSignal};
       if (const auto text = LineForState(shown, printer.terminal())) printer.line(*text);
+      noteWatching(state == kDisplayWaiting || state == kDisplayChecking);
       if (stateShown) stateShown();
     });
     document.onChangeDetected([this, current](const ChangeReport &report) {
@@ -166,8 +169,26 @@ struct Watch {
   }
   HeadlessDocument prepared;
   StatusPrinter printer;
+  std::string source;  // the document's file; empty for settings given alone
+  std::optional<WatchLock> lock;  // held while the document is watched
+  bool lockAsked = false;         // for this watch
   std::string stopSignal;  // the signal that stops the program, once one has
   std::function<void()> stateShown;  // after each display state
+
+  // A document watched elsewhere too (by another Vigil, or twice in this one)
+  // is watched all the same, with a warning.
+  void noteWatching(bool watching) {
+    if (!watching) {
+      lock.reset();
+      lockAsked = false;
+      return;
+    }
+    if (source.empty() || lockAsked) return;
+    lockAsked = true;
+    pid_t holder = 0;
+    lock = WatchLock::Take(source, &holder);
+    if (!lock) std::fprintf(stderr, "vigil: warning: %s\n", AlreadyWatchedMessage(source, holder).c_str());
+  }
 };
 
 int Run(const HeadlessCommand &command) {
@@ -181,6 +202,7 @@ int Run(const HeadlessCommand &command) {
   for (const std::string &source : sources) {
     const std::string prefix = sources.size() > 1 ? std::filesystem::path(source).stem().string() + ": " : "";
     auto watch = std::make_unique<Watch>(services, terminal, prefix);
+    watch->source = source;
     if (auto error = Prepare(watch->prepared, source, command)) return Fail(*error);
     watches.push_back(std::move(watch));
   }

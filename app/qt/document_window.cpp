@@ -95,7 +95,9 @@ std::optional<std::string> DocumentWindow::load(const std::string &path) {
   box_->setTextField(&folderPath_);
   document_->connectOutlets(outlets);
   document_->onStateShown([this](SInt32 state) {
-    showWatching(state == app::kDisplayWaiting || state == app::kDisplayChecking);
+    const bool watching = state == app::kDisplayWaiting || state == app::kDisplayChecking;
+    showWatching(watching);
+    noteWatching(watching);
   });
   document_->windowControllerDidLoadNib(this);
   connectActions();
@@ -109,6 +111,31 @@ void DocumentWindow::showWatching(bool watching) {
   form_->folderPath->setEnabled(!watching);
   form_->chooseFolder->setEnabled(!watching);
   form_->dropBox->setTakesDrops(!watching);
+}
+
+void DocumentWindow::noteWatching(bool watching) {
+  if (!watching) {
+    watchLock_.reset();
+    watchLockAsked_ = false;
+    return;
+  }
+  if (watchLockAsked_ || document_->fileName().empty()) return;
+  watchLockAsked_ = true;
+  pid_t holder = 0;
+  watchLock_ = app::WatchLock::Take(document_->fileName(), &holder);
+  if (watchLock_) return;
+  // Shown once the start has finished (it may come while the window loads).
+  const QString message = FromUtf8(app::AlreadyWatchedMessage(document_->fileName(), holder));
+  QMetaObject::invokeMethod(
+      this,
+      [this, message] {
+        QMessageBox alert(QMessageBox::Warning, LocalizedText("Vigil"),
+                          LocalizedText("This document is already being watched."), QMessageBox::Ok, this);
+        alert.setTextFormat(Qt::PlainText);
+        alert.setInformativeText(message);
+        alert.exec();
+      },
+      Qt::QueuedConnection);
 }
 
 void DocumentWindow::makePathsAbsolute() {

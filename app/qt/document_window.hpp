@@ -6,6 +6,7 @@
 #include "app/drag_and_drop_box.hpp"
 #include "app/my_document.hpp"
 #include "app/qt/qt_controls.hpp"
+#include "app/watch_lock.hpp"
 #include "platform/desktop/window.hpp"
 
 #include <QMainWindow>
@@ -51,6 +52,9 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
   // While a watch runs, the controls that choose its folder take no input: the
   // watch would go on with the folder it started with.
   void showWatching(bool watching);
+  // Holds the document's watch lock while it is watched; warns when another
+  // Vigil watches the same document.
+  void noteWatching(bool watching);
   // Relative paths in the folder and file fields become absolute, against the
   // current folder ("~" is the home folder): a document keeps no current folder.
   void makePathsAbsolute();
@@ -89,6 +93,8 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
   // view and the document ends its watch while the window still stands.
   std::unique_ptr<app::DragAndDropBox> box_;
   std::unique_ptr<app::MyDocument> document_;
+  std::optional<app::WatchLock> watchLock_;
+  bool watchLockAsked_ = false;  // for the watch that runs
 };
 
 }  // namespace vigil::qt

@@ -5,6 +5,7 @@
 #include "app/qt/document_window.hpp"
 #include "app/qt/qt_test_support.hpp"
 #include "app/qt/qt_text.hpp"
+#include "app/watch_lock.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,6 +121,30 @@ class DocumentsTest : public QObject {
     DocumentWindow *opened = application_->controller.openDocument(path);
     QVERIFY(opened != nullptr && opened->document().isRunning());
     QCOMPARE(opened->form().startStop->text(), QStringLiteral("Stop"));
+  }
+
+  void documentWatchedElsewhereWarnsWhenItStarts() {
+    DocumentWindow *window = application_->controller.newDocument();
+    window->form().folderPath->setText(home_.path());
+    window->form().startWhenOpened->setChecked(true);
+    const QString path = pathIn(QStringLiteral("Elsewhere.vigil"));
+    QVERIFY(!window->document().saveDocumentAs(vigil::qt::ToUtf8(path)));
+    QVERIFY(window->close());
+    pid_t holder = 0;
+    auto elsewhere = vigil::app::WatchLock::Take(vigil::qt::ToUtf8(path), &holder);  // as another Vigil would
+    QVERIFY(elsewhere);
+    QString texts;
+    bool answered = false;
+    testing::AnswerWhenShown<QMessageBox>(
+        [&texts](QMessageBox *box) {
+          texts = box->text() + QLatin1Char('\n') + box->informativeText();
+          box->accept();
+        },
+        &answered);
+    DocumentWindow *opened = application_->controller.openDocument(path);
+    QVERIFY(opened != nullptr && opened->document().isRunning());  // watched all the same
+    QTRY_VERIFY(answered);
+    QVERIFY2(texts.contains(QStringLiteral("is already being watched by another Vigil")), qPrintable(texts));
   }
 
   void recentMenuOpensADocument() {
