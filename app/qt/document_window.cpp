@@ -5,6 +5,7 @@
 #include "app/qt/drop_box_view.hpp"
 #include "app/qt/qt_desktop_services.hpp"
 #include "app/qt/qt_text.hpp"
+#include "app/qt/window_geometry.hpp"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,7 +16,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 
 #include <functional>
 
@@ -35,7 +38,8 @@ void AddCommand(QMenu *menu, const char *text, QKeySequence::StandardKey keys, c
 DocumentWindow::DocumentWindow(QtDesktopServices &services, DocumentController &controller)
     : services_(services),
       controller_(controller),
-      form_(new DocumentForm(this)),
+      form_(new DocumentForm),
+      scrollArea_(new QScrollArea(this)),
       folderPath_(form_->folderPath),
       chooseFolder_(form_->chooseFolder),
       reveal_(form_->reveal),
@@ -58,7 +62,13 @@ DocumentWindow::DocumentWindow(QtDesktopServices &services, DocumentController &
       startStop_(form_->startStop),
       box_(std::make_unique<app::DragAndDropBox>(*form_->dropBox, &services.userDefaults())),
       document_(std::make_unique<app::MyDocument>(services)) {
-  setCentralWidget(form_);
+  // The form scrolls where the screen is too small for it (a large scale, a
+  // small screen), and the window can be made smaller than the form.
+  scrollArea_->setWidget(form_);
+  scrollArea_->setWidgetResizable(true);
+  scrollArea_->setFrameShape(QFrame::NoFrame);
+  scrollArea_->setFocusPolicy(Qt::NoFocus);  // Tab goes through the controls alone; each scrolls into view
+  setCentralWidget(scrollArea_);
   form_->dropBox->setBox(box_.get());
   buildMenus();
 }
@@ -104,7 +114,19 @@ std::optional<std::string> DocumentWindow::load(const std::string &path) {
   // Edits count from here on: putting the file's settings back is no edit.
   trackEdits();
   refreshTitle();
+  if (!controller_.windowGeometry().restore(this, FromUtf8(document_->fileName()))) resize(defaultSize());
   return std::nullopt;
+}
+
+QSize DocumentWindow::defaultSize() const {
+  const QSize form = form_->sizeHint();
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const QSize whole(form.width() + scrollBar, form.height() + menuBar()->sizeHint().height());
+  const QScreen *shown = screen();
+  if (shown == nullptr) return whole;
+  // Room for the window manager's frame around the window.
+  const QSize room = shown->availableGeometry().size() - QSize(16, 48);
+  return whole.boundedTo(room);
 }
 
 void DocumentWindow::showWatching(bool watching) {
@@ -262,6 +284,7 @@ void DocumentWindow::closeEvent(QCloseEvent *event) {
     return;
   }
   event->accept();
+  controller_.windowGeometry().remember(this, FromUtf8(document_->fileName()));
   controller_.windowClosed(this);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/desktop/window.hpp"
 
 #include <QMainWindow>
+#include <QScrollArea>
 
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@ namespace vigil::qt {
 class DocumentController;
 class DocumentForm;
 class QtDesktopServices;
+class WindowGeometry;
 
 class DocumentWindow : public QMainWindow, public desktop::WindowController, public desktop::Window {
  public:
@@ -40,6 +42,9 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
   app::MyDocument &document() { return *document_; }
   app::DragAndDropBox &dropBox() { return *box_; }
   DocumentForm &form() { return *form_; }
+  // The size a new window opens with: the whole form where the screen has room
+  // for it, else as much as the screen's free area holds (the form scrolls).
+  QSize defaultSize() const;
 
  protected:
   void closeEvent(QCloseEvent *event) override;
@@ -66,7 +71,8 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
 
   QtDesktopServices &services_;
   DocumentController &controller_;
-  DocumentForm *form_;  // owned by the window as its central widget
+  DocumentForm *form_;  // in the scroll area, the window's central widget
+  QScrollArea *scrollArea_;
 
   LineEditField folderPath_;
   PushButtonControl chooseFolder_;
