@@ -5,25 +5,23 @@
 namespace vigil::app {
 namespace {
 
-std::string ClockTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
-  return text;
-}
-
-}  // namespace
-
-std::string IsoTimeStamp() {
+// The current local time in a strftime format.
+std::string Now(const char *format) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char text[40];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+  std::strftime(text, sizeof text, format, &local);
+  return text;
+}
+
+std::string ClockTime() { return Now("%H:%M:%S"); }
+
+}  // namespace
+
+std::string IsoTimeStamp() {
   // strftime writes the offset as +hhmm; the extended form of the rest wants +hh:mm.
-  std::string stamp = text;
+  std::string stamp = Now("%Y-%m-%dT%H:%M:%S%z");
   if (stamp.size() >= 5) stamp.insert(stamp.size() - 2, ":");
   return stamp;
 }

@@ -6,14 +6,13 @@
 #include "app/qt/document_window.hpp"
 #include "app/qt/qt_test_support.hpp"
 #include "app/qt/qt_text.hpp"
-#include "app/qt/xvfb_server.hpp"
+#include "app/qt/xvfb_test_main.hpp"
 
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include <cstdio>
 
 using vigil::qt::DocumentWindow;
 namespace testing = vigil::qt::testing;
@@ -79,16 +78,7 @@ class WindowFitsScreenTest : public QObject {
 };
 
 int main(int argc, char **argv) {
-  vigil::qt::testing::XvfbServer server("1366x768x24");
-  if (server.display().empty()) {
-    std::fprintf(stderr, "cannot start Xvfb (tools/install-deps installs it)\n");
-    return 1;
-  }
-  qputenv("DISPLAY", server.display().c_str());
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication application(argc, argv);
-  WindowFitsScreenTest test;
-  return QTest::qExec(&test, argc, argv);
+  return vigil::qt::testing::RunOnXvfb<WindowFitsScreenTest>(argc, argv, "1366x768x24");
 }
 
 #include "window_fits_screen_test.moc"

@@ -1,6 +1,7 @@
 #include "app/qt/window_geometry.hpp"
 
-#include <QDir>
+#include "app/qt/recent_documents.hpp"
+
 #include <QFileInfo>
 #include <QUrl>
 #include <QWidget>
@@ -18,11 +19,7 @@ QString KeyOf(const QString &documentPath) {
 
 }  // namespace
 
-QString WindowGeometryFilePath() {
-  QString base = qEnvironmentVariable("XDG_STATE_HOME");
-  if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.local/state");
-  return base + QStringLiteral("/vigil/window-geometry.ini");
-}
+QString WindowGeometryFilePath() { return StateFolder() + QStringLiteral("/window-geometry.ini"); }
 
 WindowGeometry::WindowGeometry(const QString &path) : settings_(path, QSettings::IniFormat) {}
 

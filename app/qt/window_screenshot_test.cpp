@@ -5,7 +5,7 @@
 #include "app/qt/document_window.hpp"
 #include "app/qt/drop_box_view.hpp"
 #include "app/qt/qt_test_support.hpp"
-#include "app/qt/xvfb_server.hpp"
+#include "app/qt/xvfb_test_main.hpp"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +15,6 @@
 #include <QScrollBar>
 #include <QSet>
 
-#include <cstdio>
 
 using vigil::qt::DocumentWindow;
 
@@ -101,16 +100,7 @@ class WindowScreenshotTest : public QObject {
 };
 
 int main(int argc, char **argv) {
-  vigil::qt::testing::XvfbServer server;
-  if (server.display().empty()) {
-    std::fprintf(stderr, "cannot start Xvfb (tools/install-deps installs it)\n");
-    return 1;
-  }
-  qputenv("DISPLAY", server.display().c_str());
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication application(argc, argv);
-  WindowScreenshotTest test;
-  return QTest::qExec(&test, argc, argv);
+  return vigil::qt::testing::RunOnXvfb<WindowScreenshotTest>(argc, argv);
 }
 
 #include "window_screenshot_test.moc"
