@@ -87,6 +87,10 @@ std::string TextOf(const ArchivedValue &value) {
   return std::to_string(std::get<std::int32_t>(value));
 }
 
+std::string NotASettingsDocument(std::string_view path) {
+  return "\"" + std::string(path) + "\" is not a settings document";
+}
+
 std::string SettingsAsJson(const ArchivedDictionary &settings) {
   std::string out = "{";
   bool first = true;

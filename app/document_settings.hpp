@@ -41,4 +41,7 @@ std::string TextOf(const ArchivedValue &value);
 // byte that is not UTF-8 becomes U+FFFD, so the output is always valid JSON.
 std::string SettingsAsJson(const ArchivedDictionary &settings);
 
+// What every front end says of a file whose contents are no settings document.
+std::string NotASettingsDocument(std::string_view path);
+
 }  // namespace vigil::app

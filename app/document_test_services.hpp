@@ -74,6 +74,7 @@ class TestServices : public desktop::DesktopServices,
     messages.push_back({body, subject, to});
     return mailAccepted;
   }
+  std::string failureReason() const override { return mailAccepted ? "" : mailFailure; }
 
   desktop::VirtualRunLoop loop;
   ScriptedPanel *lastPanel = nullptr;
@@ -81,6 +82,7 @@ class TestServices : public desktop::DesktopServices,
   std::vector<SentMessage> messages;
   std::set<std::string> openablePaths;
   bool mailAccepted = true;
+  std::string mailFailure;  // the mail service's reason for a refusal
 };
 
 }  // namespace vigil::app

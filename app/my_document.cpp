@@ -6,6 +6,7 @@
 #include "platform/core/result_codes.h"
 #include "platform/desktop/file_existence.hpp"
 #include "platform/desktop/localized_strings.hpp"
+#include "platform/desktop/timer_queue.hpp"
 #include "platform/desktop/typedstream_reader.hpp"
 #include "platform/desktop/typedstream_writer.hpp"
 #include "platform/files/aliases.h"
@@ -42,6 +43,22 @@ SInt32 TruncateToSInt32(double value) {
   constexpr double kMin = std::numeric_limits<SInt32>::min();
   constexpr double kMax = std::numeric_limits<SInt32>::max();
   return static_cast<SInt32>(std::trunc(std::clamp(value, kMin, kMax)));
+}
+
+// Why the file manager did not show an item, in words for the user.
+std::string RevealFailureReason(OSStatus status) {
+  switch (status) {
+    case connectionInvalid:
+      return LocalizedString("There is no session message bus (D-Bus) to reach a file manager on.");
+    case procNotFound:
+      return LocalizedString("No file manager is running (none answers on the session bus).");
+    case errAETimeout: return LocalizedString("The file manager did not answer in time.");
+    case fnfErr:
+    case dirNFErr:
+    case nsvErr:
+    case paramErr: return LocalizedString("There is no folder at that path.");
+    default: return FormatWithInteger(LocalizedString("The file manager answered error %d."), status);
+  }
 }
 
 OSStatus PathToFSRef(const std::string &path, FSRef *ref) {
@@ -110,6 +127,12 @@ bool MyDocument::scheduleTimers() {
 void MyDocument::buttonStartStop(const void *sender) {
   if (mRunning) {
     invalidateTimers();
+    // A check cut short by the stop never reaches its second half, which would
+    // otherwise end the busy indicator.
+    if (mCheckInProgress) {
+      mCheckInProgress = 0;
+      if (mOutlets.mProgressBar != nullptr) mOutlets.mProgressBar->stopAnimation();
+    }
     updateUI(sender == this ? kDisplayStoppedByDocument : kDisplayStoppedByUser);
     mRunning = 0;
     return;
@@ -131,6 +154,7 @@ void MyDocument::buttonStartStop(const void *sender) {
   hasTargetChanged();  // takes the baseline
   if (!scheduleTimers()) {
     updateUI(kDisplayTimerFailed);
+    updateUI(kDisplayIntervalTooLong);
     return;
   }
   ++mWatchNumber;
@@ -160,6 +184,7 @@ void MyDocument::checkTimerFiredDelayed(const void *) {
       mCheckInProgress = 0;
       if (mOutlets.mProgressBar != nullptr) mOutlets.mProgressBar->stopAnimation();
       buttonStartStop(this);
+      updateUI(kDisplayIntervalTooLong);
       return;
     }
   }
@@ -212,6 +237,12 @@ void MyDocument::updateUI(SInt32 displayState) {
       title = "Start";
       status = LocalizedString("Idle");
       break;
+    case kDisplayIntervalTooLong:
+      // A run loop refuses no interval other than one longer than it keeps.
+      title = "Start";
+      status = FormatWithDouble(LocalizedString("The check interval is too long: the longest is %.0f seconds."),
+                                desktop::TimerQueue::kMaxInterval);
+      break;
     default:  // kDisplayTimerFailed and unknown states leave the texts as they are
       break;
   }
@@ -221,6 +252,7 @@ void MyDocument::updateUI(SInt32 displayState) {
   }
   if (mOutlets.mButtonStart != nullptr) mOutlets.mButtonStart->setNeedsDisplay();
   if (mOutlets.mStatusTextField != nullptr) mOutlets.mStatusTextField->setNeedsDisplay();
+  if (mStateListener) mStateListener(displayState);
 }
 
 double MyDocument::getTimeIntervalInSeconds() {
@@ -298,7 +330,7 @@ DocBool MyDocument::hasTargetChanged() {
 void MyDocument::handleUserActionsForChangedTarget() {
   if (mBeepOnChange) mServices.sound().beep();
   if (mSendEMailOnChange) sendEMail(this);
-  if (mRevealTargetOnChange) FSRefRevealInFinder(&mFileRef);
+  if (mRevealTargetOnChange) revealFolder();
   mModDateWasDifferent = 0;
   mItemCountWasDifferent = 0;
   if (mStopCheckingForChangesOnChange) {
@@ -311,7 +343,17 @@ void MyDocument::handleUserActionsForChangedTarget() {
   if (mOpenFilesOnChange) {
     for (const desktop::TextField *field : {mOutlets.mOpenFilePath1, mOutlets.mOpenFilePath2}) {
       const std::string path = FieldText(field);
-      if (!path.empty() && !mServices.workspace().openFile(path)) mServices.sound().beep();
+      if (!path.empty() && !mServices.workspace().openFile(path)) {
+        mServices.sound().beep();
+        // The beep alone does not say which file or why.
+        bool isDirectory = false;
+        mServices.alerts().runAlertPanel(
+            desktop::FormatWithString(LocalizedString("The file \u201c%s\u201d could not be opened."), path),
+            desktop::FileExistsAtPath(path, &isDirectory)
+                ? LocalizedString("No application that opens it was found, or it could not be started.")
+                : LocalizedString("There is no file at that path."),
+            LocalizedString("OKButton"));
+      }
     }
   }
 }
@@ -334,8 +376,10 @@ void MyDocument::sendEMail(const void *) {
     body += FormatWithInteger(LocalizedString("ItemCountDifferent"), mCurrentCheckItemCount);
   }
   if (!mServices.mail().deliverMessage(body, folderChanged, address)) {
-    mServices.alerts().runAlertPanel(LocalizedString("Sending the Email notification failed."),
-                            LocalizedString("VerifyEmailSettings"), LocalizedString("OKButton"));
+    std::string message = LocalizedString("VerifyEmailSettings");
+    if (const std::string why = mServices.mail().failureReason(); !why.empty()) message += "\n\n" + why;
+    mServices.alerts().runAlertPanel(LocalizedString("Sending the Email notification failed."), message,
+                                     LocalizedString("OKButton"));
   }
 }
 
@@ -361,8 +405,23 @@ void MyDocument::handleChangeDone(desktop::OpenPanel &panel, SInt32 returnCode, 
 }
 
 void MyDocument::buttonRevealFolder(const void *) {
-  PathToFSRef(FieldText(mOutlets.mFilePathTextField), &mFileRef);
-  FSRefRevealInFinder(&mFileRef);
+  const OSStatus found = PathToFSRef(FieldText(mOutlets.mFilePathTextField), &mFileRef);
+  if (found != noErr) {
+    reportRevealFailure(found);
+    return;
+  }
+  revealFolder();
+}
+
+void MyDocument::revealFolder() {
+  if (const OSStatus status = FSRefRevealInFinder(&mFileRef); status != noErr) reportRevealFailure(status);
+}
+
+void MyDocument::reportRevealFailure(OSStatus status) {
+  mServices.alerts().runAlertPanel(
+      desktop::FormatWithString(LocalizedString("The folder \u201c%s\u201d could not be shown in the file manager."),
+                                FieldText(mOutlets.mFilePathTextField)),
+      RevealFailureReason(status), LocalizedString("OKButton"));
 }
 
 std::vector<std::uint8_t> MyDocument::dataRepresentationOfType(const std::string &) {

@@ -32,6 +32,9 @@ enum DisplayState : SInt32 {
   kDisplayStoppedByUser = 5,
   kDisplayChecking = 6,
   kDisplayStoppedByDocument = 7,
+  // After state 2 at a start, or after the stop at a check whose new interval
+  // was refused: says that the interval is longer than a timer can keep.
+  kDisplayIntervalTooLong = 8,
 };
 
 // What an examination saw, for whoever reports changes (the program without a
@@ -90,6 +93,9 @@ class MyDocument : public desktop::Document {
     mChangeListener = std::move(listener);
   }
 
+  // Called after every display state shown (updateUI), with the state.
+  void onStateShown(std::function<void(SInt32)> listener) { mStateListener = std::move(listener); }
+
   bool isRunning() const { return mRunning != 0; }
   const DocumentOutlets &outlets() const { return mOutlets; }
 
@@ -102,6 +108,9 @@ class MyDocument : public desktop::Document {
   // Runs call later on the run loop, unless this document is gone by then or
   // the watch that asked for it has ended.
   void performAfterDelay(double delay, std::function<void()> call);
+  // Reveals mFileRef; a failure is shown in an alert that says why.
+  void revealFolder();
+  void reportRevealFailure(OSStatus status);
 
   desktop::DesktopServices &mServices;
   DocumentOutlets mOutlets;
@@ -148,6 +157,7 @@ class MyDocument : public desktop::Document {
   // Expires with the document, so that delayed calls never reach a closed one.
   std::shared_ptr<int> mAlive = std::make_shared<int>(0);
   std::function<void(const ChangeReport &)> mChangeListener;
+  std::function<void(SInt32)> mStateListener;
   // The folder chooser while its sheet is up.
   std::unique_ptr<desktop::OpenPanel> mOpenPanel;
 };

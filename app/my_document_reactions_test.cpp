@@ -1,6 +1,7 @@
 #include "app/document_test_services.hpp"
 #include "app/my_document.hpp"
 #include "app/stored_window.hpp"
+#include "tests/support/scoped_environment.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <filesystem>
@@ -13,6 +14,7 @@ namespace vigil::app {
 namespace {
 
 using Events = std::vector<std::string>;
+using testing::ScopedEnvironment;
 
 class ReactionsTest : public ::testing::Test {
  protected:
@@ -25,6 +27,7 @@ class ReactionsTest : public ::testing::Test {
     window.eMailMessage.setStringValue("Hello");
     document.connectOutlets(window.outlets());
     document.windowControllerDidLoadNib(&window);
+    environment.withoutSessionBus();
   }
   void start() {
     document.buttonStartStop(nullptr);
@@ -38,6 +41,8 @@ class ReactionsTest : public ::testing::Test {
   TestServices services;
   StoredWindow window;
   MyDocument document;
+  // No session bus: a reveal fails, and must say why.
+  ScopedEnvironment environment;
 };
 
 TEST_F(ReactionsTest, AllReactionsRunInTheirOrderAndTheWatchStopsHalfASecondLater) {
@@ -52,7 +57,12 @@ TEST_F(ReactionsTest, AllReactionsRunInTheirOrderAndTheWatchStopsHalfASecondLate
   start();
   temp.File("watched/new");
   check();
-  EXPECT_EQ(services.events, (Events{"beep", "mail to ops@example.org", "open " + one, "open " + two}));
+  EXPECT_EQ(services.events,
+            (Events{"beep", "mail to ops@example.org",
+                    "alert: The folder \u201c" + folder +
+                        "\u201d could not be shown in the file manager. / There is no session message "
+                        "bus (D-Bus) to reach a file manager on. / OK",
+                    "open " + one, "open " + two}));
   EXPECT_TRUE(document.isRunning());
   services.loop.advance(0.5);
   EXPECT_FALSE(document.isRunning());
@@ -104,10 +114,12 @@ TEST_F(ReactionsTest, ARefusedMessageShowsOneAlertPerChangeAndTheWatchGoesOn) {
   window.sendEMail.setState(1);
   window.beep.setState(0);
   services.mailAccepted = false;
+  services.mailFailure = "No sendmail. The mail settings are read from /x/vigil.ini.";
   start();
   const Events alert = {"mail to ops@example.org",
                         "alert: Sending the Email notification failed. / Please check the mail "
-                        "settings in ~/.config/vigil/vigil.ini and the recipient's address. / OK"};
+                        "settings and the recipient's address.\n\nNo sendmail. The mail settings "
+                        "are read from /x/vigil.ini. / OK"};
   temp.File("watched/a");
   check();
   EXPECT_EQ(services.events, alert);
@@ -132,7 +144,11 @@ TEST_F(ReactionsTest, EachFileThatCannotBeOpenedBeeps) {
   window.openFilePath2.setStringValue(good);
   temp.File("watched/b");
   check();
-  EXPECT_EQ(services.events, (Events{"open " + (temp / "nothing-here"), "beep", "open " + good}));
+  EXPECT_EQ(services.events,
+            (Events{"open " + (temp / "nothing-here"), "beep",
+                    "alert: The file \u201c" + (temp / "nothing-here") +
+                        "\u201d could not be opened. / There is no file at that path. / OK",
+                    "open " + good}));
 }
 
 TEST_F(ReactionsTest, FlagsAreClearedSoTheNextChangeIsReportedAlone) {

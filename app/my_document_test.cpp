@@ -235,10 +235,13 @@ TEST_F(MyDocumentTest, LateHalvesAndLateStopsDoNothingOnceStopped) {
   start();
   temp.File("watched/a");
   services.loop.advance(10.0);  // first half only
+  EXPECT_TRUE(window.progress.isAnimating());
   document->buttonStartStop(nullptr);
+  EXPECT_FALSE(window.progress.isAnimating()) << "the stop ends the busy indicator of its check";
   services.loop.advance(0.5);  // the second half arrives after the stop
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(status(), "Stopped by user.");
+  EXPECT_FALSE(window.progress.isAnimating());
 
   start();
   temp.File("watched/b");
@@ -258,13 +261,29 @@ TEST_F(MyDocumentTest, ALateCheckRunsOnceAndTheCountdownRestartsFromTheInterval)
   EXPECT_EQ(status(), "Next check in 10 seconds.");
 }
 
-TEST_F(MyDocumentTest, AnIntervalTheRunLoopCannotKeepFailsTheStart) {
-  window.interval.setStringValue("1e999");
-  document->buttonStartStop(nullptr);
+TEST_F(MyDocumentTest, AnIntervalTheRunLoopCannotKeepIsRefusedWithAMessage) {
+  const std::string tooLong = "The check interval is too long: the longest is 1000000000 seconds.";
+  for (const char *interval : {"1e999", "99999999999"}) {
+    window.interval.setStringValue(interval);
+    document->buttonStartStop(nullptr);
+    EXPECT_FALSE(document->isRunning());
+    EXPECT_EQ(button(), "Start") << "state 2 leaves the button as it was";
+    EXPECT_EQ(status(), tooLong);
+    services.loop.advance(100);
+    EXPECT_TRUE(reports.empty());
+  }
+
+  // Typed while a watch runs: the next check ends the watch and says why.
+  window.interval.setStringValue("10");
+  start();
+  window.interval.setStringValue("99999999999");
+  runChecks(1);
   EXPECT_FALSE(document->isRunning());
-  EXPECT_EQ(button(), "Start") << "state 2 leaves the texts as they were";
-  services.loop.advance(100);
-  EXPECT_TRUE(reports.empty());
+  EXPECT_FALSE(window.progress.isAnimating());
+  EXPECT_EQ(button(), "Start");
+  EXPECT_EQ(status(), tooLong);
+  window.interval.setStringValue("10");
+  start();  // and Start works again once the interval is one the loop keeps
 }
 
 TEST_F(MyDocumentTest, StartWhenOpenedTakesTheBaselineAtOpening) {

@@ -1,8 +1,10 @@
 #include "app/headless/headless_options.hpp"
 
+#include "app/document_settings.hpp"
 #include "platform/desktop/controls.hpp"
 
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 namespace vigil::app {
@@ -43,7 +45,54 @@ constexpr std::array<Switch, 7> kSwitches = {{
     {"email", &StoredWindow::sendEMail},
 }};
 
+// The settings' names as --show prints them, in the order of the usage text,
+// with the keys the document stores them under.
+struct NamedSetting {
+  std::string_view option;
+  const char *key;
+};
+
+constexpr std::array<NamedSetting, 15> kNamedSettings = {{
+    {"folder", kTextFieldFilePathKey},
+    {"interval", kCheckTimeIntervalTextFieldKey},
+    {"unit", kCheckTimeIntervalUnitsPopupKey},
+    {"count", kCheckItemCountChangeCheckBoxKey},
+    {"moddate", kCheckModificationDateChangeCheckBoxKey},
+    {"beep", kBeepCheckBoxKey},
+    {"email", kSendAnEmailCheckBoxKey},
+    {"email-address", kEMailAddressTextFieldKey},
+    {"message", kEMailMessageTextFieldKey},
+    {"reveal", kRevealTargetCheckBoxKey},
+    {"stop", kStopCheckingForChangesCheckBoxKey},
+    {"open", kOpenFilesCheckBoxKey},
+    {"open-file-1", kOpenFilePath1TextFieldKey},
+    {"open-file-2", kOpenFilePath2TextFieldKey},
+    {"start-when-opened", kStartWhenDocumentCheckBoxKey},
+}};
+
 }  // namespace
+
+std::string AbsolutePath(const std::string &path) {
+  if (path.empty()) return path;  // no path stays no path
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
+ArchivedDictionary SettingsByOptionName(const ArchivedDictionary &settings) {
+  ArchivedDictionary named;
+  for (const NamedSetting &setting : kNamedSettings) {
+    const ArchivedValue *value = settings.Find(setting.key);
+    if (value == nullptr) continue;
+    if (setting.option == "unit") {
+      const std::int32_t unit = IntegerOf(*value);
+      named.Set(std::string(setting.option), std::string(kUnits[unit == 0 || unit == 1 ? unit : 2]));
+    } else {
+      named.Set(std::string(setting.option), *value);
+    }
+  }
+  return named;
+}
 
 std::string HeadlessUsage() {
   return "usage: vigil --headless [SETTINGS] [DOCUMENT.vigil...]\n"
@@ -52,8 +101,13 @@ std::string HeadlessUsage() {
          "--headless watches the folder of each document (or the one --folder names)\n"
          "without a display, printing the status line and every change it sees; stop it\n"
          "with Ctrl-C. Settings given with documents apply to them for this run only.\n"
-         "--show prints a document's fifteen settings as JSON. --save creates the\n"
-         "document, or updates the one that exists, from the settings.\n"
+         "--show prints a document's fifteen settings as JSON, named as the options\n"
+         "below (folder, interval, unit, count, moddate, beep, email, message, reveal,\n"
+         "stop, open, start-when-opened), with email-address for the address of --email\n"
+         "and open-file-1 and open-file-2 for the files of --open; on/off settings are\n"
+         "1 or 0. --save creates the document, or updates the one that exists, from the\n"
+         "settings. Relative paths (--folder, --open) are made absolute against the\n"
+         "current folder.\n"
          "Settings:\n"
          "  --folder PATH        the folder to watch\n"
          "  --interval N         time between checks, in units (at least 1)\n"
@@ -112,7 +166,7 @@ std::optional<HeadlessCommand> ParseHeadlessArguments(HeadlessCommand::Mode mode
     } else if (argument == "--folder") {
       if (!value(&text)) return std::nullopt;
       command.folderGiven = true;
-      edit([text](StoredWindow &window) { window.folderPath.setStringValue(text); });
+      edit([path = AbsolutePath(text)](StoredWindow &window) { window.folderPath.setStringValue(path); });
     } else if (argument == "--interval") {
       if (!value(&text)) return std::nullopt;
       if (!IsPositiveNumber(text)) {
@@ -141,8 +195,8 @@ std::optional<HeadlessCommand> ParseHeadlessArguments(HeadlessCommand::Mode mode
         return std::nullopt;
       }
       const bool first = openedFiles == 1;
-      edit([text, first](StoredWindow &window) {
-        (first ? window.openFilePath1 : window.openFilePath2).setStringValue(text);
+      edit([path = AbsolutePath(text), first](StoredWindow &window) {
+        (first ? window.openFilePath1 : window.openFilePath2).setStringValue(path);
         window.openFiles.setState(1);
       });
     } else if (argument == "--no-open") {

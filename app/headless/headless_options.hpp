@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/stored_window.hpp"
+#include "platform/desktop/archived_dictionary.hpp"
 
 #include <functional>
 #include <optional>
@@ -30,5 +31,14 @@ std::optional<HeadlessCommand> ParseHeadlessArguments(HeadlessCommand::Mode mode
                                                       std::string *error);
 
 std::string HeadlessUsage();
+
+// A document's settings under the names of the options that set them (folder,
+// interval, unit, count...), in the order of the usage text; the unit by its
+// name. What --show prints.
+ArchivedDictionary SettingsByOptionName(const ArchivedDictionary &settings);
+
+// A path given on the command line, made absolute against the current folder
+// (a document keeps no notion of the folder it was saved from).
+std::string AbsolutePath(const std::string &path);
 
 }  // namespace vigil::app

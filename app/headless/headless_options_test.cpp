@@ -1,7 +1,11 @@
+#include "app/document_settings.hpp"
 #include "app/headless/headless_options.hpp"
 #include "app/headless/status_printer.hpp"
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -81,20 +85,53 @@ TEST(HeadlessOptions, FaultsNameTheArgument) {
   }
 }
 
+TEST(HeadlessOptions, RelativePathsBecomeAbsoluteAgainstTheCurrentFolder) {
+  std::string error;
+  const auto command = ParseHeadlessArguments(
+      Mode::kSave, {"d", "--folder", "Inbox/./new", "--open", "../notes.txt", "--open", "/abs"}, &error);
+  ASSERT_TRUE(command) << error;
+  const StoredWindow window = Applied(*command);
+  const std::filesystem::path here = std::filesystem::current_path();
+  EXPECT_EQ(window.folderPath.stringValue(), (here / "Inbox/new").string());
+  EXPECT_EQ(window.openFilePath1.stringValue(), (here.parent_path() / "notes.txt").string());
+  EXPECT_EQ(window.openFilePath2.stringValue(), "/abs");
+  EXPECT_EQ(AbsolutePath(""), "") << "no folder stays none";
+}
+
+TEST(HeadlessOptions, SettingsAreShownUnderTheOptionsNames) {
+  StoredWindow window;
+  window.folderPath.setStringValue("/srv/in");
+  window.intervalUnits.selectItemAtIndex(5);  // any item past minutes is hours
+  window.beep.setState(1);
+  const std::string json = SettingsAsJson(SettingsByOptionName(SettingsFromControls(window.outlets())));
+  EXPECT_EQ(json,
+            "{\n  \"folder\": \"/srv/in\",\n  \"interval\": \"1\",\n  \"unit\": \"hours\",\n"
+            "  \"count\": 1,\n  \"moddate\": 1,\n  \"beep\": 1,\n  \"email\": 0,\n"
+            "  \"email-address\": \"\",\n  \"message\": \"\",\n  \"reveal\": 0,\n  \"stop\": 0,\n"
+            "  \"open\": 0,\n  \"open-file-1\": \"\",\n  \"open-file-2\": \"\",\n"
+            "  \"start-when-opened\": 0\n}\n");
+}
+
+// What a printer prints, with each line's time stamp.
+std::string Printed(bool terminal, const std::function<void(StatusPrinter &)> &print) {
+  char *buffer = nullptr;
+  size_t size = 0;
+  std::FILE *out = open_memstream(&buffer, &size);
+  StatusPrinter printer(out, terminal, "");
+  print(printer);
+  printer.finish();
+  std::fclose(out);
+  std::string text(buffer, size);
+  free(buffer);
+  return text;
+}
+
 TEST(StatusPrinter, CountdownInPlaceOnATerminalOnlyAndChangesDescribed) {
   for (bool terminal : {true, false}) {
-    char *buffer = nullptr;
-    size_t size = 0;
-    std::FILE *out = open_memstream(&buffer, &size);
-    StatusPrinter printer(out, terminal, "");
-    printer.status("Next check in 10 seconds.", true);
-    printer.status("Next check in 10 seconds.", false);
-    printer.status("Next check in 9 seconds.", true);
-    printer.change({"/w", true, 3, true, false});
-    printer.finish();
-    std::fclose(out);
-    const std::string text(buffer, size);
-    free(buffer);
+    const std::string text = Printed(terminal, [](StatusPrinter &printer) {
+      printer.countdown("Next check in 9 seconds.");
+      printer.change({"/w", true, 3, true, false});
+    });
     EXPECT_EQ(text.find("9 seconds") != std::string::npos, terminal) << text;
     EXPECT_NE(text.find("Change in /w: it now holds 3 items; its modification date changed."),
               std::string::npos)
@@ -102,6 +139,40 @@ TEST(StatusPrinter, CountdownInPlaceOnATerminalOnlyAndChangesDescribed) {
   }
   EXPECT_EQ(DescribeChange({"/w", false, 0, false, true}),
             "Change in /w: the folder is missing or no longer a folder.");
+}
+
+TEST(StatusPrinter, ALogHasOneLinePerEventWithAnIsoTimeStamp) {
+  const std::string text = Printed(false, [](StatusPrinter &printer) { printer.line("Stopped: Idle"); });
+  // 2026-12-12T23:15:02+01:00, two blanks, the text.
+  const std::regex stamped(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d  Stopped: Idle\n)");
+  EXPECT_TRUE(std::regex_match(text, stamped)) << text;
+
+  struct Case {
+    SInt32 state;
+    bool running;
+    const char *stopSignal;
+    const char *terminal;  // what a terminal shows; null: nothing
+    const char *log;       // what a log shows; null: nothing
+  } const cases[] = {
+      {kDisplayWaiting, false, "", "S", "Started watching /w: S"},
+      {kDisplayWaiting, true, "", "S", nullptr},  // the end of a check
+      {kDisplayChecking, true, "", "S", nullptr},
+      {kDisplayStoppedByUser, true, "", "S", "Stopped: S"},
+      {kDisplayStoppedByUser, true, "SIGTERM", "Stopped by SIGTERM.", "Stopped by SIGTERM."},
+      {kDisplayStoppedByDocument, true, "", "S", "Stopped: S"},
+      {kDisplayNotAFolder, false, "", "S", "Error: S"},
+      {kDisplayIntervalTooLong, false, "", "S", "Error: S"},
+      {kDisplayTimerFailed, false, "", nullptr, nullptr},
+  };
+  for (const Case &c : cases) {
+    const ShownState shown{c.state, c.running, "S", "/w", c.stopSignal};
+    for (bool terminal : {true, false}) {
+      const char *expected = terminal ? c.terminal : c.log;
+      const auto line = LineForState(shown, terminal);
+      EXPECT_EQ(line.has_value(), expected != nullptr) << c.state << " " << terminal;
+      if (line && expected != nullptr) EXPECT_EQ(*line, expected);
+    }
+  }
 }
 
 }  // namespace

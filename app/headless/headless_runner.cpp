@@ -4,6 +4,7 @@
 #include "app/headless/status_printer.hpp"
 #include "app/my_document.hpp"
 #include "app/stored_window.hpp"
+#include "app/watch_lock.hpp"
 #include "platform/desktop/configured_mail_delivery.hpp"
 #include "platform/desktop/desktop_services.hpp"
 #include "platform/desktop/preferences.hpp"
@@ -17,21 +18,68 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vigil::app {
 namespace {
 
 // Without a display: no panels, the terminal's bell, alerts on standard error.
-class HeadlessServices : public desktop::DesktopServices {
+// Each reaction that runs is printed as a line of the watch whose check runs it.
+class HeadlessServices : public desktop::DesktopServices,
+                         desktop::Sound,
+                         desktop::AlertPresenter,
+                         desktop::Workspace,
+                         desktop::MailDelivery {
  public:
   desktop::RunLoop &runLoop() override { return loop; }
   std::unique_ptr<desktop::OpenPanel> openPanel() override { return nullptr; }
-  desktop::Sound &sound() override { return bell; }
-  desktop::AlertPresenter &alerts() override { return alertsOnStandardError; }
-  desktop::Workspace &workspace() override { return defaultApplications; }
-  desktop::MailDelivery &mail() override { return configuredMail; }
+  desktop::Sound &sound() override { return *this; }
+  desktop::AlertPresenter &alerts() override { return *this; }
+  desktop::Workspace &workspace() override { return *this; }
+  desktop::MailDelivery &mail() override { return *this; }
+
+  void beep() override {
+    bell.beep();
+    print("Reaction: beep.");
+  }
+  bool openFile(const std::string &path) override {
+    const bool opened = defaultApplications.openFile(path);
+    if (opened) print("Reaction: opened " + path + ".");
+    return opened;
+  }
+  bool deliverMessage(const std::string &body, const std::string &subject,
+                      const std::string &to) override {
+    const bool sent = configuredMail.deliverMessage(body, subject, to);
+    if (sent) print("Reaction: e-mail sent to " + to + ".");
+    return sent;
+  }
+  std::string failureReason() const override { return configuredMail.failureReason(); }
+  // On a terminal as the alert's two lines; in a log as one line with its time.
+  void runAlertPanel(const std::string &title, const std::string &message,
+                     const std::string &button) override {
+    if (printer == nullptr || printer->terminal()) {
+      alertsOnStandardError.runAlertPanel(title, message, button);
+      return;
+    }
+    std::string text = title + " " + message;
+    for (char &c : text) {
+      if (c == '\n') c = ' ';
+    }
+    std::fprintf(stderr, "%s  %sError: %s\n", IsoTimeStamp().c_str(), prefix.c_str(), text.c_str());
+    std::fflush(stderr);
+  }
+
+  // The watch whose check runs now: its printer and the name it prints with.
+  StatusPrinter *printer = nullptr;
+  std::string prefix;
 
   desktop::RealRunLoop loop;
+
+ private:
+  void print(const std::string &text) {
+    if (printer != nullptr) printer->line(text);
+  }
+
   desktop::TerminalBell bell;
   desktop::StreamAlertPresenter alertsOnStandardError;
   desktop::FreedesktopWorkspace defaultApplications;
@@ -52,7 +100,7 @@ struct HeadlessDocument {
 // or is not one.
 std::optional<std::string> LoadSettings(const std::string &path, std::vector<std::uint8_t> *data) {
   if (auto error = desktop::ReadWholeFile(path, data, 16 * 1024 * 1024)) return error;
-  if (!Unarchive(*data)) return "\"" + path + "\" is not a settings document";
+  if (!Unarchive(*data)) return NotASettingsDocument(path);
   return std::nullopt;
 }
 
@@ -76,7 +124,8 @@ int Show(const HeadlessCommand &command) {
   HeadlessServices services;
   HeadlessDocument shown(services);
   if (auto error = Prepare(shown, command.documents.front(), command)) return Fail(*error);
-  std::fputs(SettingsAsJson(SettingsFromControls(shown.window.outlets())).c_str(), stdout);
+  std::fputs(SettingsAsJson(SettingsByOptionName(SettingsFromControls(shown.window.outlets()))).c_str(),
+             stdout);
   return 0;
 }
 
@@ -94,17 +143,52 @@ int Save(const HeadlessCommand &command) {
 
 // One running watch: a document and the printer of what it shows.
 struct Watch {
-  Watch(HeadlessServices &services, bool terminal, std::string prefix)
-      : prepared(services), printer(stdout, terminal, std::move(prefix)) {
+  Watch(HeadlessServices &services, bool terminal, std::string name)
+      : prepared(services), printer(stdout, terminal, name) {
     prepared.window.status.onUpdate([this](const std::string &text, bool passing) {
-      printer.status(text, passing);
-      if (!passing && stateShown) stateShown();
+      if (passing) printer.countdown(text);
     });
-    prepared.document.onChangeDetected([this](const ChangeReport &report) { printer.change(report); });
+    MyDocument &document = prepared.document;
+    // Reactions and alerts that follow belong to this watch.
+    const auto current = [this, &services, name] {
+      services.printer = &printer;
+      services.prefix = name;
+    };
+    document.onStateShown([this, current](SInt32 state) {
+      current();
+      const ShownState shown{state, prepared.document.isRunning(), prepared.window.status.stringValue(),
+                             prepared.window.folderPath.stringValue(), stopSignal};
+      if (const auto text = LineForState(shown, printer.terminal())) printer.line(*text);
+      noteWatching(state == kDisplayWaiting || state == kDisplayChecking);
+      if (stateShown) stateShown();
+    });
+    document.onChangeDetected([this, current](const ChangeReport &report) {
+      current();
+      printer.change(report);
+    });
   }
   HeadlessDocument prepared;
   StatusPrinter printer;
-  std::function<void()> stateShown;  // after each display state the status line shows
+  std::string source;  // the document's file; empty for settings given alone
+  std::optional<WatchLock> lock;  // held while the document is watched
+  bool lockAsked = false;         // for this watch
+  std::string stopSignal;  // the signal that stops the program, once one has
+  std::function<void()> stateShown;  // after each display state
+
+  // A document watched elsewhere too (by another Vigil, or twice in this one)
+  // is watched all the same, with a warning.
+  void noteWatching(bool watching) {
+    if (!watching) {
+      lock.reset();
+      lockAsked = false;
+      return;
+    }
+    if (source.empty() || lockAsked) return;
+    lockAsked = true;
+    pid_t holder = 0;
+    lock = WatchLock::Take(source, &holder);
+    if (!lock) std::fprintf(stderr, "vigil: warning: %s\n", AlreadyWatchedMessage(source, holder).c_str());
+  }
 };
 
 int Run(const HeadlessCommand &command) {
@@ -118,6 +202,7 @@ int Run(const HeadlessCommand &command) {
   for (const std::string &source : sources) {
     const std::string prefix = sources.size() > 1 ? std::filesystem::path(source).stem().string() + ": " : "";
     auto watch = std::make_unique<Watch>(services, terminal, prefix);
+    watch->source = source;
     if (auto error = Prepare(watch->prepared, source, command)) return Fail(*error);
     watches.push_back(std::move(watch));
   }
@@ -135,8 +220,9 @@ int Run(const HeadlessCommand &command) {
     for (auto &watch : watches) watch->printer.finish();
     services.loop.stop();
   };
-  auto stopAll = [&] {
+  auto stopAll = [&](const char *signal) {
     for (auto &watch : watches) {
+      watch->stopSignal = signal;
       if (watch->prepared.document.isRunning()) watch->prepared.document.buttonStartStop(nullptr);
     }
     finish();
@@ -153,8 +239,8 @@ int Run(const HeadlessCommand &command) {
       });
     };
   }
-  services.loop.onSignal(SIGINT, stopAll);
-  services.loop.onSignal(SIGTERM, stopAll);
+  services.loop.onSignal(SIGINT, [&] { stopAll("SIGINT"); });
+  services.loop.onSignal(SIGTERM, [&] { stopAll("SIGTERM"); });
   services.loop.run();
   return 0;
 }

@@ -5,16 +5,26 @@
 namespace vigil::app {
 namespace {
 
-std::string TimeStamp() {
+// The current local time in a strftime format.
+std::string Now(const char *format) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  char text[40];
+  std::strftime(text, sizeof text, format, &local);
   return text;
 }
 
+std::string ClockTime() { return Now("%H:%M:%S"); }
+
 }  // namespace
+
+std::string IsoTimeStamp() {
+  // strftime writes the offset as +hhmm; the extended form of the rest wants +hh:mm.
+  std::string stamp = Now("%Y-%m-%dT%H:%M:%S%z");
+  if (stamp.size() >= 5) stamp.insert(stamp.size() - 2, ":");
+  return stamp;
+}
 
 std::string DescribeChange(const ChangeReport &report) {
   std::string text = "Change in " + report.folderPath + ":";
@@ -25,24 +35,42 @@ std::string DescribeChange(const ChangeReport &report) {
   return text + ".";
 }
 
+std::optional<std::string> LineForState(const ShownState &shown, bool terminal) {
+  const bool stop = shown.state == kDisplayStoppedByUser || shown.state == kDisplayStoppedByDocument;
+  if (stop && !shown.stopSignal.empty()) return "Stopped by " + shown.stopSignal + ".";
+  if (terminal) {
+    if (shown.state == kDisplayTimerFailed) return std::nullopt;  // shows nothing new
+    return shown.status;
+  }
+  switch (shown.state) {
+    case kDisplayWaiting:
+      // The end of every check shows this state too; only the start is an event.
+      if (shown.running) return std::nullopt;
+      return "Started watching " + shown.folder + ": " + shown.status;
+    case kDisplayStoppedByUser:
+    case kDisplayStoppedByDocument: return "Stopped: " + shown.status;
+    case kDisplayNotAFolder:
+    case kDisplayIntervalTooLong: return "Error: " + shown.status;
+    default: return std::nullopt;  // checking, and a failed timer (its message follows)
+  }
+}
+
 StatusPrinter::StatusPrinter(std::FILE *out, bool terminal, std::string prefix)
     : out_(out), terminal_(terminal), prefix_(std::move(prefix)) {}
 
 void StatusPrinter::line(const std::string &text) {
   if (lineOpen_) std::fputs("\r\033[K", out_);
-  std::fprintf(out_, "%s  %s%s\n", TimeStamp().c_str(), prefix_.c_str(), text.c_str());
+  const std::string stamp = terminal_ ? ClockTime() : IsoTimeStamp();
+  std::fprintf(out_, "%s  %s%s\n", stamp.c_str(), prefix_.c_str(), text.c_str());
   lineOpen_ = false;
   std::fflush(out_);
 }
 
-void StatusPrinter::status(const std::string &text, bool passing) {
-  if (!passing) {
-    line(text);
-  } else if (terminal_) {
-    std::fprintf(out_, "\r\033[K%s  %s%s", TimeStamp().c_str(), prefix_.c_str(), text.c_str());
-    lineOpen_ = true;
-    std::fflush(out_);
-  }
+void StatusPrinter::countdown(const std::string &text) {
+  if (!terminal_) return;
+  std::fprintf(out_, "\r\033[K%s  %s%s", ClockTime().c_str(), prefix_.c_str(), text.c_str());
+  lineOpen_ = true;
+  std::fflush(out_);
 }
 
 void StatusPrinter::change(const ChangeReport &report) { line(DescribeChange(report)); }

@@ -4,8 +4,10 @@
 #include "app/qt/document_controller.hpp"
 #include "app/qt/qt_text.hpp"
 #include "app/qt/qt_desktop_services.hpp"
+#include "app/qt/single_instance.hpp"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 
 #include <cstdio>
@@ -25,7 +27,9 @@ bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet
 
 std::string DesktopUsage() {
   return "usage: vigil [FILE.vigil...]\n"
-         "  Opens each settings document in a window, or a new untitled document.\n\n"
+         "  Opens each settings document in a window, or a new untitled document.\n"
+         "  When Vigil already runs in this session, it opens them there instead and\n"
+         "  brings a document that is already open to the front.\n\n"
          "Without a display:\n" +
          app::HeadlessUsage();
 }
@@ -46,12 +50,23 @@ int RunDesktopApplication(int argc, char **argv) {
       std::fprintf(stderr, "vigil: unknown option %s\n\n%s", ToUtf8(argument).c_str(), DesktopUsage().c_str());
       return 2;
     } else {
-      files << argument;
+      files << QFileInfo(argument).absoluteFilePath();  // the other Vigil has its own current folder
     }
   }
 
   QtDesktopServices services;
   DocumentController controller(services);
+  SingleInstance instance(controller);
+  switch (instance.claim(files)) {
+    case SingleInstance::Role::kForwarded: return 0;
+    case SingleInstance::Role::kAlone:
+      if (!instance.problem().isEmpty()) {
+        std::fprintf(stderr, "vigil: the Vigil already running did not answer (%s); opening here.\n",
+                     ToUtf8(instance.problem()).c_str());
+      }
+      break;
+    case SingleInstance::Role::kFirst: break;
+  }
   if (files.isEmpty()) {
     controller.newDocument();
   } else {

@@ -1,5 +1,6 @@
 #include "app/qt/document_controller.hpp"
 
+#include "app/document_settings.hpp"
 #include "app/qt/document_window.hpp"
 #include "app/qt/qt_text.hpp"
 
@@ -62,8 +63,21 @@ DocumentWindow *DocumentController::openDocument(const QString &path, QWidget *p
     alert.exec();
     return nullptr;
   }
+  DocumentWindow *shown = show(std::move(window));
+  if (shown->document().fileName().empty()) {
+    // The contents did not decode: the window shows a new document's settings
+    // and is no longer tied to the file, which is therefore not a recent one.
+    QMessageBox alert(QMessageBox::Warning, LocalizedText("Vigil"),
+                      LocalizedText("The file is not a settings document."), QMessageBox::Ok, shown);
+    alert.setTextFormat(Qt::PlainText);
+    alert.setInformativeText(FromUtf8(app::NotASettingsDocument(ToUtf8(QFileInfo(path).absoluteFilePath())) +
+                                      ".\n") +
+                             LocalizedText("The window shows a new document instead; saving it writes a new file."));
+    alert.exec();
+    return shown;
+  }
   recent_.add(path);
-  return show(std::move(window));
+  return shown;
 }
 
 void DocumentController::runOpenDialog(QWidget *parent) {

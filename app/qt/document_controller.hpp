@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/qt/recent_documents.hpp"
+#include "app/qt/window_geometry.hpp"
 
 #include <QPointer>
 
@@ -35,6 +36,7 @@ class DocumentController {
   void fillRecentMenu(QMenu *menu);
   void noteRecentDocument(const QString &path);
   RecentDocuments &recentDocuments() { return recent_; }
+  WindowGeometry &windowGeometry() { return geometry_; }
 
   // Closes every window, each asking about unsaved changes; false when one
   // stays open because its user cancelled.
@@ -50,6 +52,7 @@ class DocumentController {
 
   QtDesktopServices &services_;
   RecentDocuments recent_;
+  WindowGeometry geometry_;
   std::vector<std::unique_ptr<DocumentWindow>> windows_;
   // Closed windows waiting for their deferred deletion.
   std::vector<QPointer<DocumentWindow>> closing_;

@@ -5,6 +5,7 @@
 #include "app/qt/drop_box_view.hpp"
 #include "app/qt/qt_desktop_services.hpp"
 #include "app/qt/qt_text.hpp"
+#include "app/qt/window_geometry.hpp"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,7 +16,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 
 #include <functional>
 
@@ -35,7 +38,8 @@ void AddCommand(QMenu *menu, const char *text, QKeySequence::StandardKey keys, c
 DocumentWindow::DocumentWindow(QtDesktopServices &services, DocumentController &controller)
     : services_(services),
       controller_(controller),
-      form_(new DocumentForm(this)),
+      form_(new DocumentForm),
+      scrollArea_(new QScrollArea(this)),
       folderPath_(form_->folderPath),
       chooseFolder_(form_->chooseFolder),
       reveal_(form_->reveal),
@@ -58,7 +62,13 @@ DocumentWindow::DocumentWindow(QtDesktopServices &services, DocumentController &
       startStop_(form_->startStop),
       box_(std::make_unique<app::DragAndDropBox>(*form_->dropBox, &services.userDefaults())),
       document_(std::make_unique<app::MyDocument>(services)) {
-  setCentralWidget(form_);
+  // The form scrolls where the screen is too small for it (a large scale, a
+  // small screen), and the window can be made smaller than the form.
+  scrollArea_->setWidget(form_);
+  scrollArea_->setWidgetResizable(true);
+  scrollArea_->setFrameShape(QFrame::NoFrame);
+  scrollArea_->setFocusPolicy(Qt::NoFocus);  // Tab goes through the controls alone; each scrolls into view
+  setCentralWidget(scrollArea_);
   form_->dropBox->setBox(box_.get());
   buildMenus();
 }
@@ -94,16 +104,83 @@ std::optional<std::string> DocumentWindow::load(const std::string &path) {
   box_->awakeFromNib();
   box_->setTextField(&folderPath_);
   document_->connectOutlets(outlets);
+  document_->onStateShown([this](SInt32 state) {
+    const bool watching = state == app::kDisplayWaiting || state == app::kDisplayChecking;
+    showWatching(watching);
+    noteWatching(watching);
+  });
   document_->windowControllerDidLoadNib(this);
   connectActions();
   // Edits count from here on: putting the file's settings back is no edit.
   trackEdits();
   refreshTitle();
+  if (!controller_.windowGeometry().restore(this, FromUtf8(document_->fileName()))) resize(defaultSize());
   return std::nullopt;
 }
 
+QSize DocumentWindow::defaultSize() const {
+  const QSize form = form_->sizeHint();
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const QSize whole(form.width() + scrollBar, form.height() + menuBar()->sizeHint().height());
+  const QScreen *shown = screen();
+  if (shown == nullptr) return whole;
+  // Room for the window manager's frame around the window.
+  const QSize room = shown->availableGeometry().size() - QSize(16, 48);
+  return whole.boundedTo(room);
+}
+
+void DocumentWindow::showWatching(bool watching) {
+  form_->folderPath->setEnabled(!watching);
+  form_->chooseFolder->setEnabled(!watching);
+  form_->dropBox->setTakesDrops(!watching);
+}
+
+void DocumentWindow::noteWatching(bool watching) {
+  if (!watching) {
+    watchLock_.reset();
+    watchLockAsked_ = false;
+    return;
+  }
+  if (watchLockAsked_ || document_->fileName().empty()) return;
+  watchLockAsked_ = true;
+  pid_t holder = 0;
+  watchLock_ = app::WatchLock::Take(document_->fileName(), &holder);
+  if (watchLock_) return;
+  // Shown once the start has finished (it may come while the window loads).
+  const QString message = FromUtf8(app::AlreadyWatchedMessage(document_->fileName(), holder));
+  QMetaObject::invokeMethod(
+      this,
+      [this, message] {
+        QMessageBox alert(QMessageBox::Warning, LocalizedText("Vigil"),
+                          LocalizedText("This document is already being watched."), QMessageBox::Ok, this);
+        alert.setTextFormat(Qt::PlainText);
+        alert.setInformativeText(message);
+        alert.exec();
+      },
+      Qt::QueuedConnection);
+}
+
+void DocumentWindow::makePathsAbsolute() {
+  for (QLineEdit *field : {form_->folderPath, form_->openFilePath1, form_->openFilePath2}) {
+    QString path = field->text();
+    if (path.isEmpty() || QDir::isAbsolutePath(path)) continue;
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/"))) {
+      path = QDir::homePath() + path.mid(1);
+    } else {
+      path = QDir::current().absoluteFilePath(path);
+    }
+    field->setText(QDir::cleanPath(path));
+  }
+}
+
 void DocumentWindow::connectActions() {
-  connect(form_->startStop, &QPushButton::clicked, this, [this] { document_->buttonStartStop(form_->startStop); });
+  for (QLineEdit *field : {form_->folderPath, form_->openFilePath1, form_->openFilePath2}) {
+    connect(field, &QLineEdit::editingFinished, this, [this] { makePathsAbsolute(); });
+  }
+  connect(form_->startStop, &QPushButton::clicked, this, [this] {
+    makePathsAbsolute();
+    document_->buttonStartStop(form_->startStop);
+  });
   connect(form_->chooseFolder, &QPushButton::clicked, this,
           [this] { document_->buttonChooseFolder(form_->chooseFolder); });
   connect(form_->reveal, &QPushButton::clicked, this, [this] { document_->buttonRevealFolder(form_->reveal); });
@@ -147,11 +224,13 @@ void DocumentWindow::buildMenus() {
 }
 
 bool DocumentWindow::save() {
+  makePathsAbsolute();
   if (document_->fileName().empty()) return saveAs();
   return finishSave(document_->saveDocument());
 }
 
 bool DocumentWindow::saveAs() {
+  makePathsAbsolute();
   QString proposed = FromUtf8(document_->fileName());
   if (proposed.isEmpty()) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -205,6 +284,7 @@ void DocumentWindow::closeEvent(QCloseEvent *event) {
     return;
   }
   event->accept();
+  controller_.windowGeometry().remember(this, FromUtf8(document_->fileName()));
   controller_.windowClosed(this);
 }
 

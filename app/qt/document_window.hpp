@@ -6,9 +6,11 @@
 #include "app/drag_and_drop_box.hpp"
 #include "app/my_document.hpp"
 #include "app/qt/qt_controls.hpp"
+#include "app/watch_lock.hpp"
 #include "platform/desktop/window.hpp"
 
 #include <QMainWindow>
+#include <QScrollArea>
 
 #include <memory>
 #include <optional>
@@ -19,6 +21,7 @@ namespace vigil::qt {
 class DocumentController;
 class DocumentForm;
 class QtDesktopServices;
+class WindowGeometry;
 
 class DocumentWindow : public QMainWindow, public desktop::WindowController, public desktop::Window {
  public:
@@ -39,6 +42,9 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
   app::MyDocument &document() { return *document_; }
   app::DragAndDropBox &dropBox() { return *box_; }
   DocumentForm &form() { return *form_; }
+  // The size a new window opens with: the whole form where the screen has room
+  // for it, else as much as the screen's free area holds (the form scrolls).
+  QSize defaultSize() const;
 
  protected:
   void closeEvent(QCloseEvent *event) override;
@@ -48,6 +54,15 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
   void connectActions();
   void trackEdits();
   void markEdited();
+  // While a watch runs, the controls that choose its folder take no input: the
+  // watch would go on with the folder it started with.
+  void showWatching(bool watching);
+  // Holds the document's watch lock while it is watched; warns when another
+  // Vigil watches the same document.
+  void noteWatching(bool watching);
+  // Relative paths in the folder and file fields become absolute, against the
+  // current folder ("~" is the home folder): a document keeps no current folder.
+  void makePathsAbsolute();
   void refreshTitle();
   // Saves to a file and shows an error in an alert.
   bool finishSave(const std::optional<std::string> &error);
@@ -56,7 +71,8 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
 
   QtDesktopServices &services_;
   DocumentController &controller_;
-  DocumentForm *form_;  // owned by the window as its central widget
+  DocumentForm *form_;  // in the scroll area, the window's central widget
+  QScrollArea *scrollArea_;
 
   LineEditField folderPath_;
   PushButtonControl chooseFolder_;
@@ -83,6 +99,8 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
   // view and the document ends its watch while the window still stands.
   std::unique_ptr<app::DragAndDropBox> box_;
   std::unique_ptr<app::MyDocument> document_;
+  std::optional<app::WatchLock> watchLock_;
+  bool watchLockAsked_ = false;  // for the watch that runs
 };
 
 }  // namespace vigil::qt

@@ -3,6 +3,7 @@
 // through the controls with Tab, and closing with unsaved changes.
 #include "app/qt/document_form.hpp"
 #include "app/qt/document_window.hpp"
+#include "app/qt/drop_box_view.hpp"
 #include "app/qt/qt_test_support.hpp"
 
 #include <QCheckBox>
@@ -86,6 +87,55 @@ class DocumentWindowTest : public QObject {
     QCOMPARE(status(), QStringLiteral("Stopped by user."));
     QTest::qWait(1200);  // no timer is left to change it
     QCOMPARE(status(), QStringLiteral("Stopped by user."));
+  }
+
+  void whileWatchingTheFolderCannotBeChangedAndStopEndsTheBusyBar() {
+    typeInto(form().folderPath, home_.path());
+    typeInto(form().interval, QStringLiteral("1"));
+    form().intervalUnits->setCurrentIndex(0);
+    const auto folderControlsEnabled = [this](bool enabled) {
+      return form().folderPath->isEnabled() == enabled && form().chooseFolder->isEnabled() == enabled &&
+             form().dropBox->takesDrops() == enabled;
+    };
+    QVERIFY(folderControlsEnabled(true));
+    QTest::mouseClick(form().startStop, Qt::LeftButton);
+    QVERIFY(window_->document().isRunning());
+    QVERIFY(folderControlsEnabled(false));
+    QVERIFY(form().reveal->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("Checking for target changes\u2026"), 3000);
+    QVERIFY(folderControlsEnabled(false));
+    QVERIFY(!form().progress->isHidden());
+    QTest::mouseClick(form().startStop, Qt::LeftButton);  // within the check's half second
+    QCOMPARE(status(), QStringLiteral("Stopped by user."));
+    QVERIFY(form().progress->isHidden());
+    QVERIFY(folderControlsEnabled(true));
+    QTest::qWait(700);  // the check's late half changes nothing
+    QVERIFY(form().progress->isHidden());
+    QCOMPARE(status(), QStringLiteral("Stopped by user."));
+  }
+
+  void tooLongAnIntervalIsRefusedWithAMessage() {
+    typeInto(form().folderPath, home_.path());
+    typeInto(form().interval, QStringLiteral("99999999999"));
+    QTest::mouseClick(form().startStop, Qt::LeftButton);
+    QVERIFY(!window_->document().isRunning());
+    QCOMPARE(status(), QStringLiteral("The check interval is too long: the longest is 1000000000 seconds."));
+    QVERIFY(form().folderPath->isEnabled());
+  }
+
+  void relativePathsBecomeAbsolute() {
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(home_.path()));
+    typeInto(form().folderPath, QStringLiteral("watched/../in"));
+    QTest::keyClick(form().folderPath, Qt::Key_Return);
+    QCOMPARE(form().folderPath->text(), home_.path() + QStringLiteral("/in"));
+    typeInto(form().openFilePath1, QStringLiteral("~/notes.txt"));
+    form().openFilePath2->setFocus();  // leaving the field finishes the edit
+    QCOMPARE(form().openFilePath1->text(), QDir::homePath() + QStringLiteral("/notes.txt"));
+    form().openFilePath2->setText(QStringLiteral("report.txt"));
+    QTest::mouseClick(form().startStop, Qt::LeftButton);  // refused, but the path is made absolute first
+    QCOMPARE(form().openFilePath2->text(), home_.path() + QStringLiteral("/report.txt"));
+    QVERIFY(QDir::setCurrent(current));
   }
 
   void refusesToStartWithoutAFolder() {

@@ -5,6 +5,7 @@
 #include "app/qt/document_window.hpp"
 #include "app/qt/qt_test_support.hpp"
 #include "app/qt/qt_text.hpp"
+#include "app/watch_lock.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,6 +123,30 @@ class DocumentsTest : public QObject {
     QCOMPARE(opened->form().startStop->text(), QStringLiteral("Stop"));
   }
 
+  void documentWatchedElsewhereWarnsWhenItStarts() {
+    DocumentWindow *window = application_->controller.newDocument();
+    window->form().folderPath->setText(home_.path());
+    window->form().startWhenOpened->setChecked(true);
+    const QString path = pathIn(QStringLiteral("Elsewhere.vigil"));
+    QVERIFY(!window->document().saveDocumentAs(vigil::qt::ToUtf8(path)));
+    QVERIFY(window->close());
+    pid_t holder = 0;
+    auto elsewhere = vigil::app::WatchLock::Take(vigil::qt::ToUtf8(path), &holder);  // as another Vigil would
+    QVERIFY(elsewhere);
+    QString texts;
+    bool answered = false;
+    testing::AnswerWhenShown<QMessageBox>(
+        [&texts](QMessageBox *box) {
+          texts = box->text() + QLatin1Char('\n') + box->informativeText();
+          box->accept();
+        },
+        &answered);
+    DocumentWindow *opened = application_->controller.openDocument(path);
+    QVERIFY(opened != nullptr && opened->document().isRunning());  // watched all the same
+    QTRY_VERIFY(answered);
+    QVERIFY2(texts.contains(QStringLiteral("is already being watched by another Vigil")), qPrintable(texts));
+  }
+
   void recentMenuOpensADocument() {
     DocumentWindow *window = application_->controller.newDocument();
     const QString path = pathIn(QStringLiteral("Recent.vigil"));
@@ -177,15 +202,20 @@ class DocumentsTest : public QObject {
     QCOMPARE(application_->controller.windows().back()->document().fileName(), vigil::qt::ToUtf8(path));
   }
 
-  void fileThatIsNotASettingsDocumentOpensWithTheLayoutsValues() {
+  void fileThatIsNotASettingsDocumentSaysSoAndOpensWithTheLayoutsValues() {
     const QString path = pathIn(QStringLiteral("notes.txt"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("just some notes\n");
     file.close();
+    QString texts;
+    answerAlert(&texts);
     DocumentWindow *window = application_->controller.openDocument(path);
     QVERIFY(window != nullptr);
-    QVERIFY(testing::VisibleDialog<QMessageBox>() == nullptr);
+    QVERIFY2(texts.contains(QLatin1Char('"') + path + QStringLiteral("\" is not a settings document")),
+             qPrintable(texts));
+    QVERIFY(!application_->controller.recentDocuments().paths().contains(path));
+    QVERIFY(window->document().fileName().empty());  // a later Save does not overwrite it
     QCOMPARE(window->form().interval->text(), QStringLiteral("1"));
     QCOMPARE(window->form().intervalUnits->currentIndex(), 1);
     QVERIFY(window->form().checkItemCount->isChecked());

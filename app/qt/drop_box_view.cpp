@@ -44,6 +44,7 @@ void DropBoxView::unregisterDraggedTypes() {
 }
 
 std::unique_ptr<desktop::FilenamesDrag> DropBoxView::dragOf(const QDropEvent &event) const {
+  if (!takesDrops_) return nullptr;
   const bool takesFilenames = std::find(types_.begin(), types_.end(),
                                         desktop::kFilenamesPboardType) != types_.end();
   const QMimeData *data = event.mimeData();

@@ -28,6 +28,11 @@ class DropBoxView : public QGroupBox, public app::BoxView {
   // highlight flag stays set after a drag that leaves without dropping).
   bool isDragOver() const { return dragOver_; }
 
+  // Whether drops are taken now: not while the folder they would set is being
+  // watched, since the watch would go on with the folder it started with.
+  void setTakesDrops(bool takes) { takesDrops_ = takes; }
+  bool takesDrops() const { return takesDrops_; }
+
  protected:
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dragMoveEvent(QDragMoveEvent *event) override;
@@ -43,6 +48,7 @@ class DropBoxView : public QGroupBox, public app::BoxView {
   app::DragAndDropBox *box_ = nullptr;
   std::vector<std::string> types_;
   bool dragOver_ = false;
+  bool takesDrops_ = true;
 };
 
 }  // namespace vigil::qt

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -16,12 +17,16 @@
 
 namespace vigil::qt::testing {
 
-// Points the preferences and the recent documents at a temporary folder for the
-// life of the test program, so that no test reads or writes the user's own.
+// Points the preferences, the recent documents, the window places and the watch
+// locks at a temporary folder for the life of the test program, so that no test
+// reads or writes the user's own.
 inline QTemporaryDir &PrivateHome() {
   static QTemporaryDir home;
   qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
   qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/state")).toUtf8());
+  const QString runtime = home.path() + QStringLiteral("/runtime");
+  QDir().mkpath(runtime);
+  qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
   return home;
 }
 

@@ -10,11 +10,13 @@ const QString kKey = QStringLiteral("RecentDocuments");
 
 }  // namespace
 
-QString RecentDocumentsFilePath() {
+QString StateFolder() {
   QString base = qEnvironmentVariable("XDG_STATE_HOME");
   if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.local/state");
-  return base + QStringLiteral("/vigil/recent-documents.ini");
+  return base + QStringLiteral("/vigil");
 }
+
+QString RecentDocumentsFilePath() { return StateFolder() + QStringLiteral("/recent-documents.ini"); }
 
 RecentDocuments::RecentDocuments(const QString &path) : settings_(path, QSettings::IniFormat) {}
 

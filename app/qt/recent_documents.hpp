@@ -9,6 +9,8 @@
 
 namespace vigil::qt {
 
+// Vigil's folder in $XDG_STATE_HOME (~/.local/state when unset).
+QString StateFolder();
 QString RecentDocumentsFilePath();
 
 class RecentDocuments {

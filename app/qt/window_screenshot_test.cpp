@@ -5,15 +5,16 @@
 #include "app/qt/document_window.hpp"
 #include "app/qt/drop_box_view.hpp"
 #include "app/qt/qt_test_support.hpp"
-#include "app/qt/xvfb_server.hpp"
+#include "app/qt/xvfb_test_main.hpp"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 
-#include <cstdio>
 
 using vigil::qt::DocumentWindow;
 
@@ -54,11 +55,19 @@ class WindowScreenshotTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QTest::qWait(300);  // the first frame reaches the server
 
-    // What the X server shows, and what the window drew into its own buffer.
-    const QImage screen = window->screen()->grabWindow(0).toImage();
-    const QImage drawnWindow = window->grab().toImage().convertToFormat(screen.format());
+    // What the X server shows, and what the window drew into its own buffer;
+    // taken again whenever the form scrolls to bring a control into view.
+    QImage screen, drawnWindow;
+    const auto grab = [&] {
+      screen = window->screen()->grabWindow(0).toImage();
+      drawnWindow = window->grab().toImage().convertToFormat(screen.format());
+    };
+    grab();
     const qreal scale = window->devicePixelRatio();
     if (const QByteArray keep = qgetenv("VIGIL_SCREENSHOT"); !keep.isEmpty()) screen.save(QString::fromLocal8Bit(keep));
+    auto *scrollArea = qobject_cast<QScrollArea *>(window->centralWidget());
+    QVERIFY(scrollArea != nullptr);
+    QWidget *viewport = scrollArea->viewport();
 
     std::vector<QWidget *> controls = form.tabOrder();
     controls.push_back(form.status);
@@ -71,10 +80,19 @@ class WindowScreenshotTest : public QObject {
       QVERIFY2(control->width() >= control->minimumSizeHint().width() &&
                    control->height() >= control->minimumSizeHint().height(),
                qPrintable(name));
-      const QRect onScreen(control->mapToGlobal(QPoint(0, 0)) * scale, control->size() * scale);
+      const QPoint scrolled(scrollArea->horizontalScrollBar()->value(), scrollArea->verticalScrollBar()->value());
+      scrollArea->ensureWidgetVisible(control, 0, 0);
+      if (scrolled != QPoint(scrollArea->horizontalScrollBar()->value(), scrollArea->verticalScrollBar()->value())) {
+        QTest::qWait(300);  // the scrolled frame reaches the server
+        grab();
+      }
+      // The part of the control in view (one wider than the view is cut at its edge).
+      const QRect inView = QRect(control->mapTo(viewport, QPoint(0, 0)), control->size()) & viewport->rect();
+      const QRect inWindow(viewport->mapTo(window, inView.topLeft()), inView.size());
+      const QRect onScreen(window->mapToGlobal(inWindow.topLeft()) * scale, inWindow.size() * scale);
       const QImage shown = screen.copy(onScreen);
       QVERIFY2(DistinctColors(shown) >= 3, qPrintable(name + QStringLiteral(" is blank on the screen")));
-      const QImage drawn = drawnWindow.copy(QRect(control->mapTo(window, QPoint(0, 0)) * scale, control->size() * scale));
+      const QImage drawn = drawnWindow.copy(QRect(inWindow.topLeft() * scale, inWindow.size() * scale));
       const double agreement = Agreement(shown, drawn);
       QVERIFY2(agreement > 0.9, qPrintable(name + QStringLiteral(": ") + QString::number(agreement)));
     }
@@ -82,16 +100,7 @@ class WindowScreenshotTest : public QObject {
 };
 
 int main(int argc, char **argv) {
-  vigil::qt::testing::XvfbServer server;
-  if (server.display().empty()) {
-    std::fprintf(stderr, "cannot start Xvfb (tools/install-deps installs it)\n");
-    return 1;
-  }
-  qputenv("DISPLAY", server.display().c_str());
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication application(argc, argv);
-  WindowScreenshotTest test;
-  return QTest::qExec(&test, argc, argv);
+  return vigil::qt::testing::RunOnXvfb<WindowScreenshotTest>(argc, argv);
 }
 
 #include "window_screenshot_test.moc"

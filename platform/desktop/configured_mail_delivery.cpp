@@ -1,5 +1,7 @@
 #include "platform/desktop/configured_mail_delivery.hpp"
 
+#include "platform/desktop/child_processes.hpp"
+
 #include "platform/desktop/internet_message.hpp"
 #include "platform/desktop/mail_transports.hpp"
 #include "platform/desktop/preferences.hpp"
@@ -47,13 +49,25 @@ ConfiguredMailDelivery::ConfiguredMailDelivery(std::string preferencesPath,
                                                std::vector<std::string> sendmailFolders)
     : preferencesPath_(std::move(preferencesPath)), sendmailFolders_(std::move(sendmailFolders)) {}
 
+bool ConfiguredMailDelivery::fail(std::string reason) {
+  failureReason_ = std::move(reason) + " The mail settings are read from " + preferencesPath_ + ".";
+  return false;
+}
+
 bool ConfiguredMailDelivery::deliverMessage(const std::string &body, const std::string &subject,
                                             const std::string &to) {
+  failureReason_.clear();
   const Preferences preferences(preferencesPath_);
   const std::string recipient(TrimBlanks(to));
   const std::string sender = preferences.get("mail", "from").value_or(DefaultSender());
-  if (!IsMailAddress(recipient) || !IsMailAddress(sender)) return false;
+  if (!IsMailAddress(recipient)) {
+    return fail("The recipient \u201c" + recipient + "\u201d is not an e-mail address.");
+  }
+  if (!IsMailAddress(sender)) {
+    return fail("The sender \u201c" + sender + "\u201d (from in [mail]) is not an e-mail address.");
+  }
   const auto timeout = Timeout(preferences.get("mail", "timeout"));
+  const std::string waited = std::to_string(timeout.count()) + " seconds";
 
   MessageFields fields;
   fields.from = sender;
@@ -64,10 +78,18 @@ bool ConfiguredMailDelivery::deliverMessage(const std::string &body, const std::
   fields.messageId = NewMessageId(sender.substr(sender.rfind('@') + 1));
 
   const std::string server = preferences.get("mail", "server").value_or("");
-  if (server.empty()) return SendWithSendmail(ComposeMessage(fields, "\n"), sendmailFolders_, timeout);
+  if (server.empty()) {
+    if (!FindProgram("sendmail", sendmailFolders_)) {
+      return fail("No mail server is set (server in [mail]) and there is no sendmail program.");
+    }
+    if (SendWithSendmail(ComposeMessage(fields, "\n"), sendmailFolders_, timeout)) return true;
+    return fail("The sendmail program failed or did not finish within " + waited + ".");
+  }
   const SmtpServer smtp{server, preferences.get("mail", "username").value_or(""),
                         preferences.get("mail", "password").value_or("")};
-  return SendWithSmtp(smtp, sender, recipient, ComposeMessage(fields, "\r\n"), timeout);
+  if (SendWithSmtp(smtp, sender, recipient, ComposeMessage(fields, "\r\n"), timeout)) return true;
+  return fail("The mail server " + server +
+              " could not be reached, refused the message or did not answer within " + waited + ".");
 }
 
 }  // namespace vigil::desktop

@@ -30,10 +30,14 @@ class ConfiguredMailDelivery : public MailDelivery {
   // server or sendmail refused, failed or ran out of time.
   bool deliverMessage(const std::string &body, const std::string &subject,
                       const std::string &to) override;
+  std::string failureReason() const override { return failureReason_; }
 
  private:
+  bool fail(std::string reason);
+
   std::string preferencesPath_;
   std::vector<std::string> sendmailFolders_;
+  std::string failureReason_;
 };
 
 }  // namespace vigil::desktop

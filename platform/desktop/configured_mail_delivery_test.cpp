@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,36 @@ TEST_F(SendmailDelivery, RefusedOrMissingSendmailOrBadAddressIsNotAccepted) {
   EXPECT_TRUE(std::ifstream(temp_ / "message").good());  // it was handed over, and refused
   EXPECT_FALSE(ConfiguredMailDelivery(temp_ / "vigil.ini", {temp_ / "nowhere"})
                    .deliverMessage("Body", "Subject", "me@example.org"));
+}
+
+TEST_F(SendmailDelivery, FailureSaysWhyAndNamesTheSettingsFile) {
+  struct Case {
+    const char *settings;
+    const char *to;
+    std::vector<std::string> sendmailFolders;
+    const char *why;
+  } const cases[] = {
+      {"", "not an address", {temp_ / "sbin"}, "recipient"},
+      {"[mail]\nfrom = nobody\n", "me@example.org", {temp_ / "sbin"}, "sender"},
+      {"", "me@example.org", {temp_ / "nowhere"}, "no sendmail program"},
+      {"[mail]\nserver = smtp://127.0.0.1:1\ntimeout = 1\n", "me@example.org", {}, "smtp://127.0.0.1:1"},
+  };
+  for (const Case &c : cases) {
+    temp_.File("vigil.ini", c.settings);
+    ConfiguredMailDelivery delivery(temp_ / "vigil.ini", c.sendmailFolders);
+    EXPECT_FALSE(delivery.deliverMessage("Body", "Subject", c.to));
+    const std::string reason = delivery.failureReason();
+    EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
+    EXPECT_NE(reason.find(temp_ / "vigil.ini"), std::string::npos) << reason;
+  }
+  environment_.set("VIGIL_TEST_SENDMAIL_STATUS", "75");
+  temp_.File("vigil.ini", "");
+  ConfiguredMailDelivery refused = delivery();
+  EXPECT_FALSE(refused.deliverMessage("Body", "Subject", "me@example.org"));
+  EXPECT_NE(refused.failureReason().find("sendmail program failed"), std::string::npos);
+  environment_.set("VIGIL_TEST_SENDMAIL_STATUS", "0");
+  EXPECT_TRUE(refused.deliverMessage("Body", "Subject", "me@example.org"));
+  EXPECT_EQ(refused.failureReason(), "");
 }
 
 }  // namespace

@@ -11,6 +11,9 @@ class MailDelivery {
   // True when the message was accepted for delivery.
   virtual bool deliverMessage(const std::string &body, const std::string &subject,
                               const std::string &to) = 0;
+  // Why the latest delivery failed, in words for the user (naming the settings
+  // file where the fault may lie); empty when that is not known.
+  virtual std::string failureReason() const { return {}; }
 };
 
 }  // namespace vigil::desktop

@@ -33,16 +33,27 @@ with tempfile.TemporaryDirectory() as top:
     assert shown.returncode == 0, shown
     settings = json.loads(shown.stdout)
     assert len(settings) == 15, settings
-    assert settings["kTextFieldFilePathKey"] == first
-    assert settings["kCheckTimeIntervalTextFieldKey"] == "1"
-    assert settings["kCheckTimeIntervalUnitsPopupKey"] == 0
-    assert settings["kCheckModificationDateChangeCheckBoxKey"] == 0
-    assert settings["kBeepCheckBoxKey"] == 0, "updated"
-    assert settings["kSendAnEmailCheckBoxKey"] == 1
-    assert settings["kEMailAddressTextFieldKey"] == "ops@example.org"
-    assert settings["kEMailMessageTextFieldKey"] == "Look"
-    assert settings["kOpenFilePath1TextFieldKey"] == "/tmp/x"
-    assert settings["kOpenFilesCheckBoxKey"] == 1
+    assert settings["folder"] == first
+    assert settings["interval"] == "1"
+    assert settings["unit"] == "seconds"
+    assert settings["moddate"] == 0
+    assert settings["beep"] == 0, "updated"
+    assert settings["email"] == 1
+    assert settings["email-address"] == "ops@example.org"
+    assert settings["message"] == "Look"
+    assert settings["open-file-1"] == "/tmp/x"
+    assert settings["open"] == 1
+    usage = run("--help").stdout
+    for name in settings:
+        assert name in usage, name
+
+    # Relative paths are stored absolute, resolved against the current folder.
+    relative = os.path.join(top, "relative.vigil")
+    assert subprocess.run([vigil, "--save", "relative.vigil", "--folder", "first", "--open", "notes"],
+                          cwd=top, capture_output=True, timeout=20).returncode == 0
+    settings = json.loads(run("--show", relative).stdout)
+    assert settings["folder"] == first and settings["open-file-1"] == os.path.join(top, "notes"), \
+        settings
 
     assert run("--save", doc2, "--folder", second, "--interval", "1", "--unit", "seconds",
                "--start-when-opened").returncode == 0
@@ -50,7 +61,8 @@ with tempfile.TemporaryDirectory() as top:
     process = subprocess.Popen([vigil, "--headless", "--no-email", "--no-open", doc1, doc2],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
-        read_until(process, ["one: Next check in 1 seconds.", "two: Next check in 1 seconds."])
+        read_until(process, [f"one: Started watching {first}: Next check in 1 seconds.",
+                             f"two: Started watching {second}: Next check in 1 seconds."])
         open(os.path.join(first, "a"), "w").close()
         open(os.path.join(second, "b"), "w").close()
         read_until(process, [f"one: Change in {first}: it now holds 1 items.",
@@ -63,7 +75,7 @@ with tempfile.TemporaryDirectory() as top:
     assert process.returncode == 0, errors
 
     # The run's settings did not change the documents.
-    assert json.loads(run("--show", doc1).stdout)["kSendAnEmailCheckBoxKey"] == 1
+    assert json.loads(run("--show", doc1).stdout)["email"] == 1
 
     not_a_document = os.path.join(top, "notes.txt")
     with open(not_a_document, "w") as notes:

@@ -80,7 +80,10 @@ with tempfile.TemporaryDirectory() as top:
         open(os.path.join(watched, "new.txt"), "w").close()
         output, errors = watch.communicate(timeout=30)  # the stop reaction ends it
         assert watch.returncode == 0, (watch.returncode, errors)
-        assert "Idle" in output.splitlines()[-1], output
+        assert "Stopped: Idle" in output.splitlines()[-1], output
+        for reaction in ("Reaction: beep.", "Reaction: e-mail sent to ops@example.org.",
+                         f"Reaction: opened {report}."):
+            assert reaction in output, output
 
         folder_line = f"The folder {watched} has changed."
         assert wait_for(os.path.join(mailbox, "envelope")) == \
@@ -109,12 +112,14 @@ with tempfile.TemporaryDirectory() as top:
         read_until(watch, "Next check in 1 seconds.")
         open(os.path.join(watched, "another.txt"), "w").close()
         read_until(watch, "Change in")
-        read_until(watch, "Next check in 1 seconds.")
         watch.send_signal(signal.SIGINT)
         output, errors = watch.communicate(timeout=10)
         assert watch.returncode == 0
         assert "Sending the Email notification failed." in errors, errors
         assert "Please check the mail settings" in errors, errors
+        assert f"smtp://127.0.0.1:{refused_port}" in errors, errors
+        assert os.path.join(top, "config", "vigil", "vigil.ini") in errors, errors
+        assert len(errors.splitlines()) == 1 and "Error: " in errors, errors
     finally:
         for process in processes:
             if process.poll() is None:
