@@ -74,10 +74,12 @@ class TestServices : public desktop::DesktopServices,
     messages.push_back({body, subject, to});
     return mailAccepted;
   }
+  std::string lastFailure() const override { return mailAccepted ? "" : mailFailure; }
 
   desktop::VirtualRunLoop loop;
   ScriptedPanel *lastPanel = nullptr;
   std::vector<std::string> events;  // beeps, alerts, files opened and mail, in order
+  std::string mailFailure;  // the refusal's reason
   std::vector<SentMessage> messages;
   std::set<std::string> openablePaths;
   bool mailAccepted = true;

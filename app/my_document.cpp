@@ -334,8 +334,13 @@ void MyDocument::sendEMail(const void *) {
     body += FormatWithInteger(LocalizedString("ItemCountDifferent"), mCurrentCheckItemCount);
   }
   if (!mServices.mail().deliverMessage(body, folderChanged, address)) {
+    // The service's reason, when it has one, follows the advice to check the settings.
+    std::string message = LocalizedString("VerifyEmailSettings");
+    if (const std::string reason = mServices.mail().lastFailure(); !reason.empty()) {
+      message += "\n\n" + reason;
+    }
     mServices.alerts().runAlertPanel(LocalizedString("Sending the Email notification failed."),
-                            LocalizedString("VerifyEmailSettings"), LocalizedString("OKButton"));
+                                     message, LocalizedString("OKButton"));
   }
 }
 

@@ -104,10 +104,12 @@ TEST_F(ReactionsTest, ARefusedMessageShowsOneAlertPerChangeAndTheWatchGoesOn) {
   window.sendEMail.setState(1);
   window.beep.setState(0);
   services.mailAccepted = false;
+  services.mailFailure = "the server does not offer encryption";
   start();
   const Events alert = {"mail to ops@example.org",
                         "alert: Sending the Email notification failed. / Please check the mail "
-                        "settings in ~/.config/vigil/vigil.ini and the recipient's address. / OK"};
+                        "settings in ~/.config/vigil/vigil.ini and the recipient's address.\n\n"
+                        "the server does not offer encryption / OK"};
   temp.File("watched/a");
   check();
   EXPECT_EQ(services.events, alert);

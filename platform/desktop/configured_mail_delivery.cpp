@@ -44,15 +44,25 @@ std::chrono::seconds Timeout(const std::optional<std::string> &setting) {
 }  // namespace
 
 ConfiguredMailDelivery::ConfiguredMailDelivery(std::string preferencesPath,
-                                               std::vector<std::string> sendmailFolders)
-    : preferencesPath_(std::move(preferencesPath)), sendmailFolders_(std::move(sendmailFolders)) {}
+                                               std::vector<std::string> sendmailFolders,
+                                               std::string trustedCertificates)
+    : preferencesPath_(std::move(preferencesPath)),
+      sendmailFolders_(std::move(sendmailFolders)),
+      trustedCertificates_(std::move(trustedCertificates)) {}
+
+bool ConfiguredMailDelivery::fail(std::string reason) {
+  lastFailure_ = std::move(reason);
+  return false;
+}
 
 bool ConfiguredMailDelivery::deliverMessage(const std::string &body, const std::string &subject,
                                             const std::string &to) {
+  lastFailure_.clear();
   const Preferences preferences(preferencesPath_);
   const std::string recipient(TrimBlanks(to));
   const std::string sender = preferences.get("mail", "from").value_or(DefaultSender());
-  if (!IsMailAddress(recipient) || !IsMailAddress(sender)) return false;
+  if (!IsMailAddress(recipient)) return fail("\"" + recipient + "\" is not a mail address");
+  if (!IsMailAddress(sender)) return fail("the sender \"" + sender + "\" is not a mail address");
   const auto timeout = Timeout(preferences.get("mail", "timeout"));
 
   MessageFields fields;
@@ -64,10 +74,17 @@ bool ConfiguredMailDelivery::deliverMessage(const std::string &body, const std::
   fields.messageId = NewMessageId(sender.substr(sender.rfind('@') + 1));
 
   const std::string server = preferences.get("mail", "server").value_or("");
-  if (server.empty()) return SendWithSendmail(ComposeMessage(fields, "\n"), sendmailFolders_, timeout);
+  if (server.empty()) {
+    if (SendWithSendmail(ComposeMessage(fields, "\n"), sendmailFolders_, timeout)) return true;
+    return fail("the local sendmail program is missing or did not accept the message");
+  }
   const SmtpServer smtp{server, preferences.get("mail", "username").value_or(""),
-                        preferences.get("mail", "password").value_or("")};
-  return SendWithSmtp(smtp, sender, recipient, ComposeMessage(fields, "\r\n"), timeout);
+                        preferences.get("mail", "password").value_or(""),
+                        preferences.get("mail", "security").value_or(""), trustedCertificates_};
+  if (auto failure = SendWithSmtp(smtp, sender, recipient, ComposeMessage(fields, "\r\n"), timeout)) {
+    return fail(std::move(*failure));
+  }
+  return true;
 }
 
 }  // namespace vigil::desktop

@@ -1,10 +1,12 @@
 // Mail delivery as the user configured it in the [mail] section of the
 // preferences file (read anew for every message, so edits apply at once):
 //
-//   server   = smtp://mail.example.org:587   (STARTTLS when the server offers it)
+//   server   = smtp://mail.example.org:587   (STARTTLS)
 //              or smtps://mail.example.org:465 (TLS from the start)
 //   username = login name; no login when absent
 //   password = its password
+//   security = none: an smtp:// server without a login may be used unencrypted
+//              (a login always needs encryption; loopback servers never do)
 //   from     = sender address; else the user's login name at this host
 //   timeout  = seconds to wait for delivery, 1 to 30 (30 when absent)
 //
@@ -22,18 +24,26 @@ class ConfiguredMailDelivery : public MailDelivery {
  public:
   // sendmailFolders are searched after PATH: sendmail lives in sbin, which a
   // user's PATH often leaves out.
+  // trustedCertificates, when given, replaces the system's certificate
+  // authorities (a PEM file): tests trust their own servers with it.
   explicit ConfiguredMailDelivery(std::string preferencesPath,
                                   std::vector<std::string> sendmailFolders = {"/usr/sbin",
-                                                                              "/usr/lib"});
+                                                                              "/usr/lib"},
+                                  std::string trustedCertificates = {});
 
   // False for a recipient or sender that is not a bare address, and when the
   // server or sendmail refused, failed or ran out of time.
   bool deliverMessage(const std::string &body, const std::string &subject,
                       const std::string &to) override;
+  std::string lastFailure() const override { return lastFailure_; }
 
  private:
+  bool fail(std::string reason);
+
   std::string preferencesPath_;
   std::vector<std::string> sendmailFolders_;
+  std::string trustedCertificates_;
+  std::string lastFailure_;
 };
 
 }  // namespace vigil::desktop

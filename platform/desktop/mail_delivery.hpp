@@ -11,6 +11,8 @@ class MailDelivery {
   // True when the message was accepted for delivery.
   virtual bool deliverMessage(const std::string &body, const std::string &subject,
                               const std::string &to) = 0;
+  // Why the latest delivery failed, when the service can tell; else empty.
+  virtual std::string lastFailure() const { return {}; }
 };
 
 }  // namespace vigil::desktop
