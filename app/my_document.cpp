@@ -47,7 +47,15 @@ SInt32 TruncateToSInt32(double value) {
 OSStatus PathToFSRef(const std::string &path, FSRef *ref) {
   CFStringRef string = CFStringCreateWithCString(kCFAllocatorDefault, path.c_str(),
                                                  kCFStringEncodingUTF8);
-  if (string == nullptr) return paramErr;  // not UTF-8: no such item can be named
+  if (string == nullptr) {
+    // A name that is not UTF-8 has no string form; its bytes still name the item,
+    // and an alias there is replaced by its target as for any other path.
+    const OSStatus result = FSPathMakeRef(reinterpret_cast<const UInt8 *>(path.c_str()), ref, nullptr);
+    Boolean isFolder = false;
+    Boolean wasAliased = false;
+    if (result == noErr) FSResolveAliasFile(ref, true, &isFolder, &wasAliased);
+    return result == noErr ? noErr : paramErr;
+  }
   const OSStatus result = NSStringPathToFSRef(string, ref);
   CFRelease(string);
   return result;

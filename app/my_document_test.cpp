@@ -3,6 +3,7 @@
 #include "app/document_test_services.hpp"
 #include "app/stored_window.hpp"
 #include "platform/desktop/virtual_run_loop.hpp"
+#include "tests/support/real_world_names.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <sys/stat.h>
@@ -138,6 +139,25 @@ TEST_F(MyDocumentTest, SeesANewFileOnceAndReportsTheCount) {
   std::filesystem::remove(temp / "watched/sub/deepest");
   runChecks(1);
   EXPECT_EQ(reports.size(), 2u) << "inside a subfolder changes nothing here";
+}
+
+// Whatever its name, a folder is found at every check and its changes are seen.
+TEST_F(MyDocumentTest, FoldersOfEveryNameAreWatched) {
+  window.checkModificationDate.setState(0);
+  for (const std::string &name : testing::RealWorldNames()) {
+    const std::string watched = temp.Folder("names/" + name);
+    window.folderPath.setStringValue(watched);
+    reports.clear();
+    start();
+    runChecks(1);
+    EXPECT_TRUE(reports.empty()) << name << ": a folder that is there has not changed";
+    temp.File("names/" + name + "/new");
+    runChecks(1);
+    ASSERT_EQ(reports.size(), 1u) << name;
+    EXPECT_FALSE(reports[0].folderMissing) << name;
+    EXPECT_EQ(reports[0].itemCount, 1) << name;
+    document->buttonStartStop(nullptr);
+  }
 }
 
 TEST_F(MyDocumentTest, AddAndRemoveWithinTheSameSecondIsSeenByTheDateOnly) {

@@ -1,7 +1,9 @@
 #include "bridge/folder_catalog.h"
 
 #include "platform/core/result_codes.h"
+#include "platform/files/aliases.h"
 #include "platform/files/catalog.h"
+#include "tests/support/real_world_names.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <sys/stat.h>
@@ -24,8 +26,13 @@ class FolderCatalogTest : public ::testing::Test {
     CFStringRef string = CFStringCreateWithCString(nullptr, path.c_str(), kCFStringEncodingUTF8);
     FSRef local{};
     FSRef *out = ref != nullptr ? ref : &local;
-    const OSStatus result = NSStringPathToFSRef(string, out);
-    CFRelease(string);
+    OSStatus result = noErr;
+    if (string != nullptr) {
+      result = NSStringPathToFSRef(string, out);
+      CFRelease(string);
+    } else {  // not UTF-8, so no string: the watch names the item by its bytes
+      result = FSPathMakeRef(reinterpret_cast<const UInt8 *>(path.c_str()), out, nullptr);
+    }
     if (result == noErr) {
       EXPECT_EQ(FSRefMakeFSSpec(out, fileSpec), noErr);
     }
@@ -139,6 +146,37 @@ TEST_F(FolderCatalogTest, CatalogRecordOfAFolderByTriple) {
   CInfoPBRec byName{};
   ASSERT_EQ(FSGetCatInfo(fileSpec.vRefNum, fileSpec.parID, fileSpec.name, &byName), noErr);
   EXPECT_EQ(byName.dirInfo.ioDrDirID, block.dirInfo.ioDrDirID);
+}
+
+// Real-world folder names: every one must survive path -> reference -> triple ->
+// reference, be found again through its triple as the watch finds it, and be
+// counted and dated.
+TEST_F(FolderCatalogTest, EveryRealWorldFolderNameCanBeWatched) {
+  for (const std::string &name : vigil::testing::RealWorldNames()) {
+    const std::string folder = temp.Folder(name);
+    temp.File(name + "/inside");
+    FSSpec fileSpec{};
+    FSRef ref{};
+    ASSERT_EQ(SpecOf(folder, &fileSpec, &ref), noErr) << name;
+    EXPECT_LE(fileSpec.name[0], 63) << name;
+    FSRef again{};
+    ASSERT_EQ(FSpMakeFSRef(&fileSpec, &again), noErr) << name;
+    EXPECT_EQ(std::memcmp(&ref, &again, sizeof ref), 0) << name;
+    FSSpec spec2{};
+    ASSERT_EQ(FSRefMakeFSSpec(&again, &spec2), noErr) << name;
+    EXPECT_EQ(std::memcmp(&fileSpec, &spec2, sizeof fileSpec), 0) << name;
+
+    Boolean isFolder = false;
+    Boolean wasAliased = false;
+    EXPECT_EQ(ResolveAliasFileWithMountFlags(&spec2, true, &isFolder, &wasAliased, 0), noErr) << name;
+    EXPECT_TRUE(isFolder) << name;
+    UInt32 count = 0;
+    EXPECT_EQ(FSpCountItems(&spec2, &count), noErr) << name;
+    EXPECT_EQ(count, 1u) << name;
+    UInt32 modified = 0;
+    EXPECT_EQ(FSpGetDateSeconds(&spec2, nullptr, &modified), noErr) << name;
+    EXPECT_NE(modified, 0u) << name;
+  }
 }
 
 }  // namespace

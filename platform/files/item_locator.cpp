@@ -10,8 +10,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <span>
 
 namespace vigil::files {
 namespace {
@@ -202,9 +204,11 @@ OSErr PathInFolder(const std::string &folder, const unsigned char *name, std::st
     std::string found;
     const OSErr error = ForEachFolderEntry(folder, [&](const FolderEntry &entry) {
       if (entry.inode != *inode) return true;
+      // Compared as bytes: Mac OS Roman letters above 127 are negative as char.
       const std::string shortened = PlatformNameFromPosix(entry.name, entry.inode);
-      if (shortened.size() == platformName.size() &&
-          std::equal(shortened.begin(), shortened.end(), platformName.begin())) {
+      if (std::ranges::equal(std::span(reinterpret_cast<const uint8_t *>(shortened.data()),
+                                       shortened.size()),
+                             platformName)) {
         found = Join(folder, entry.name);
         return false;
       }
