@@ -102,6 +102,10 @@ class MyDocument : public desktop::Document {
   // Runs call later on the run loop, unless this document is gone by then or
   // the watch that asked for it has ended.
   void performAfterDelay(double delay, std::function<void()> call);
+  // Records the results of an examination's catalog queries: a failure is shown
+  // at the end of the check that first meets it, and while it lasts the
+  // countdown carries it too.
+  void noteQueryResults(OSErr countResult, OSErr dateResult);
 
   desktop::DesktopServices &mServices;
   DocumentOutlets mOutlets;
@@ -127,6 +131,10 @@ class MyDocument : public desktop::Document {
   DocBool mItemCountWasDifferent = 0;
   DocBool mModDateWasDifferent = 0;
   double mCheckTimeIntervalSeconds = 0;
+  // Why the latest examination could not read the count or the date (empty when
+  // both were read), and whether the status line has shown it yet.
+  std::string mQueryProblem;
+  bool mQueryProblemShown = false;
 
   // Settings snapshot.
   UInt32 mCheckTimeIntervalUnits = 0;

@@ -4,6 +4,7 @@
 #include "platform/files/aliases.h"
 #include "platform/files/catalog.h"
 #include "tests/support/real_world_names.hpp"
+#include "tests/support/scoped_tmpfs.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,40 @@ TEST_F(FolderCatalogTest, CatalogRecordOfAFolderByTriple) {
   CInfoPBRec byName{};
   ASSERT_EQ(FSGetCatInfo(fileSpec.vRefNum, fileSpec.parID, fileSpec.name, &byName), noErr);
   EXPECT_EQ(byName.dirInfo.ioDrDirID, block.dirInfo.ioDrDirID);
+}
+
+// The root of a volume is named by parent ID 1 and the volume's name; it is
+// found through that triple, counted and dated, and is folder ID 2.
+TEST_F(FolderCatalogTest, VolumeRootsAreFoundCountedAndDated) {
+  const std::string mountPoint = temp.Folder("volume");
+  vigil::testing::ScopedTmpfs volume(mountPoint);
+  std::vector<std::string> roots = {"/"};
+  if (volume.mounted()) roots.push_back(mountPoint);
+  temp.File("volume/one");
+  for (const std::string &root : roots) {
+    FSSpec fileSpec{};
+    ASSERT_EQ(SpecOf(root, &fileSpec), noErr) << root;
+    EXPECT_EQ(+fileSpec.parID, fsRtParID) << root;
+    UInt32 count = 0;
+    EXPECT_EQ(FSpCountItems(&fileSpec, &count), noErr) << root;
+    EXPECT_GE(count, 1u) << root;
+    UInt32 modified = 0;
+    EXPECT_EQ(FSpGetDateSeconds(&fileSpec, nullptr, &modified), noErr) << root;
+    EXPECT_NE(modified, 0u) << root;
+    CInfoPBRec block{};
+    EXPECT_EQ(FSpGetCatInfo(&fileSpec, &block), noErr) << root;
+    EXPECT_EQ(block.dirInfo.ioDrDirID, fsRtDirID) << root;
+    EXPECT_EQ(block.dirInfo.ioDrParID, fsRtParID) << root;
+  }
+  if (!volume.mounted()) return;
+  FSSpec mounted{};
+  ASSERT_EQ(SpecOf(mountPoint, &mounted), noErr);
+  FSSpec other = mounted;
+  other.name[1] ^= 0x20;  // another name under parent ID 1 is no volume
+  UInt32 count = 0;
+  EXPECT_EQ(FSpCountItems(&other, &count), nsvErr);
+  volume.unmount();  // the folder underneath is not the volume's root
+  EXPECT_EQ(FSpCountItems(&mounted, &count), nsvErr);
 }
 
 // Real-world folder names: every one must survive path -> reference -> triple ->
