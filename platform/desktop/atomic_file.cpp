@@ -114,7 +114,11 @@ int FlushFolder(const fs::path& folder) {
 }  // namespace
 
 std::optional<FileWriteError> WriteFileAtomically(const fs::path& path,
-                                                  std::span<const std::uint8_t> contents) {
+                                                  std::span<const std::uint8_t> contents,
+                                                  const AtomicWriteOptions& options) {
+  if (std::error_code ignored; options.refuseSymbolicLink && fs::is_symlink(path, ignored)) {
+    return Failure(path, ELOOP, "it is a symbolic link, which this file may not be");
+  }
   fs::path target = ResolveTarget(path);
   if (!target.has_filename()) return Failure(path, EISDIR, "the path names no file");
   if (!target.has_parent_path()) target = fs::path(".") / target;
@@ -144,6 +148,9 @@ std::optional<FileWriteError> WriteFileAtomically(const fs::path& path,
     if (::fchmod(temporary.fd(), old.st_mode & 07777) != 0) {
       return Failure(path, errno, "cannot set the permissions");
     }
+  }
+  if (options.permissions && ::fchmod(temporary.fd(), *options.permissions) != 0) {
+    return Failure(path, errno, "cannot set the permissions");
   }
   if (const int error = WriteAll(temporary.fd(), contents)) {
     return Failure(path, error, "cannot write the temporary file");

@@ -15,6 +15,15 @@ struct FileWriteError {
   std::string message;  // names the file, the step and the reason
 };
 
+// What a caller may ask of a write beyond the usual.
+struct AtomicWriteOptions {
+  // Permissions the file always gets, whatever it had before (a file holding a
+  // secret); set on the temporary file before anything is written into it.
+  std::optional<unsigned> permissions;
+  // Refuse a symbolic link at the path instead of writing its target.
+  bool refuseSymbolicLink = false;
+};
+
 // Writes contents to a temporary file in the file's folder, flushes it to disk,
 // renames it over the file and flushes the folder. On failure the file is as it
 // was and the temporary file is gone. A file that exists keeps its permissions
@@ -23,6 +32,7 @@ struct FileWriteError {
 // whose owner-write permission is off is read-only and is not replaced.
 // Answers nothing on success.
 std::optional<FileWriteError> WriteFileAtomically(const std::filesystem::path& path,
-                                                  std::span<const std::uint8_t> contents);
+                                                  std::span<const std::uint8_t> contents,
+                                                  const AtomicWriteOptions& options = {});
 
 }  // namespace vigil

@@ -78,8 +78,16 @@ bool ConfiguredMailDelivery::deliverMessage(const std::string &body, const std::
     if (SendWithSendmail(ComposeMessage(fields, "\n"), sendmailFolders_, timeout)) return true;
     return fail("the local sendmail program is missing or did not accept the message");
   }
-  const SmtpServer smtp{server, preferences.get("mail", "username").value_or(""),
-                        preferences.get("mail", "password").value_or(""),
+  const std::string password = preferences.get("mail", "password").value_or("");
+  if (!password.empty() && preferences.readableByOthers() && !warnedAboutExposure_) {
+    std::fprintf(warnings_,
+                 "vigil: warning: \"%s\" holds a mail password and other users can read it; "
+                 "make it readable by its owner only (chmod 600)\n",
+                 preferencesPath_.c_str());
+    std::fflush(warnings_);
+    warnedAboutExposure_ = true;
+  }
+  const SmtpServer smtp{server, preferences.get("mail", "username").value_or(""), password,
                         preferences.get("mail", "security").value_or(""), trustedCertificates_};
   if (auto failure = SendWithSmtp(smtp, sender, recipient, ComposeMessage(fields, "\r\n"), timeout)) {
     return fail(std::move(*failure));

@@ -15,6 +15,7 @@
 
 #include "platform/desktop/mail_delivery.hpp"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ class ConfiguredMailDelivery : public MailDelivery {
   bool deliverMessage(const std::string &body, const std::string &subject,
                       const std::string &to) override;
   std::string lastFailure() const override { return lastFailure_; }
+  // Where the warning goes that a password sits in a file others can read
+  // (once per delivery object); standard error unless changed.
+  void setWarningStream(std::FILE *stream) { warnings_ = stream; }
 
  private:
   bool fail(std::string reason);
@@ -44,6 +48,8 @@ class ConfiguredMailDelivery : public MailDelivery {
   std::vector<std::string> sendmailFolders_;
   std::string trustedCertificates_;
   std::string lastFailure_;
+  std::FILE *warnings_ = stderr;
+  bool warnedAboutExposure_ = false;
 };
 
 }  // namespace vigil::desktop
