@@ -1,5 +1,7 @@
 #include "app/headless/status_printer.hpp"
 
+#include "platform/desktop/terminal_text.hpp"
+
 #include <ctime>
 
 namespace vigil::app {
@@ -28,9 +30,14 @@ std::string DescribeChange(const ChangeReport &report) {
 StatusPrinter::StatusPrinter(std::FILE *out, bool terminal, std::string prefix)
     : out_(out), terminal_(terminal), prefix_(std::move(prefix)) {}
 
+// The document's prefix and a text, which may carry anything a path can hold.
+std::string StatusPrinter::Shown(const std::string &text) const {
+  return desktop::EscapeForTerminal(prefix_ + text);
+}
+
 void StatusPrinter::line(const std::string &text) {
   if (lineOpen_) std::fputs("\r\033[K", out_);
-  std::fprintf(out_, "%s  %s%s\n", TimeStamp().c_str(), prefix_.c_str(), text.c_str());
+  std::fprintf(out_, "%s  %s\n", TimeStamp().c_str(), Shown(text).c_str());
   lineOpen_ = false;
   std::fflush(out_);
 }
@@ -39,7 +46,7 @@ void StatusPrinter::status(const std::string &text, bool passing) {
   if (!passing) {
     line(text);
   } else if (terminal_) {
-    std::fprintf(out_, "\r\033[K%s  %s%s", TimeStamp().c_str(), prefix_.c_str(), text.c_str());
+    std::fprintf(out_, "\r\033[K%s  %s", TimeStamp().c_str(), Shown(text).c_str());
     lineOpen_ = true;
     std::fflush(out_);
   }

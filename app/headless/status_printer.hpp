@@ -22,6 +22,7 @@ class StatusPrinter {
 
  private:
   void line(const std::string &text);
+  std::string Shown(const std::string &text) const;
 
   std::FILE *out_;
   bool terminal_;

@@ -3,6 +3,7 @@
 #include "platform/desktop/internet_message.hpp"
 #include "platform/desktop/mail_transports.hpp"
 #include "platform/desktop/preferences.hpp"
+#include "platform/desktop/terminal_text.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -83,7 +84,7 @@ bool ConfiguredMailDelivery::deliverMessage(const std::string &body, const std::
     std::fprintf(warnings_,
                  "vigil: warning: \"%s\" holds a mail password and other users can read it; "
                  "make it readable by its owner only (chmod 600)\n",
-                 preferencesPath_.c_str());
+                 EscapeForTerminal(preferencesPath_).c_str());
     std::fflush(warnings_);
     warnedAboutExposure_ = true;
   }
