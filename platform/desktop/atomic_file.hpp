@@ -28,9 +28,11 @@ struct AtomicWriteOptions {
 // renames it over the file and flushes the folder. On failure the file is as it
 // was and the temporary file is gone. A file that exists keeps its permissions
 // (and, where the process may set them, its owner and group); a new file gets
-// those the umask allows. A symbolic link is kept and its target written. A file
-// whose owner-write permission is off is read-only and is not replaced.
-// Answers nothing on success.
+// those the umask allows. A symbolic link is kept and its target written (or
+// created, when the link points at nothing yet). A file whose owner-write
+// permission is off, or that this process may not write, is read-only and is
+// not replaced. Temporary files that earlier saves left behind in the folder are
+// removed once they are an hour old. Answers nothing on success.
 std::optional<FileWriteError> WriteFileAtomically(const std::filesystem::path& path,
                                                   std::span<const std::uint8_t> contents,
                                                   const AtomicWriteOptions& options = {});
