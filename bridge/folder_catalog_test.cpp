@@ -153,11 +153,12 @@ TEST_F(FolderCatalogTest, CatalogRecordOfAFolderByTriple) {
 // The root of a volume is named by parent ID 1 and the volume's name; it is
 // found through that triple, counted and dated, and is folder ID 2.
 TEST_F(FolderCatalogTest, VolumeRootsAreFoundCountedAndDated) {
-  const std::string mountPoint = temp.Folder("volume");
+  // A name outside Mac OS Roman: the triple holds its shortened form.
+  const std::string mountPoint = temp.Folder("M\xC3\xA4rz \xE2\x9C\x93 volume");
   vigil::testing::ScopedTmpfs volume(mountPoint);
   std::vector<std::string> roots = {"/"};
   if (volume.mounted()) roots.push_back(mountPoint);
-  temp.File("volume/one");
+  temp.File("M\xC3\xA4rz \xE2\x9C\x93 volume/one");
   for (const std::string &root : roots) {
     FSSpec fileSpec{};
     ASSERT_EQ(SpecOf(root, &fileSpec), noErr) << root;
