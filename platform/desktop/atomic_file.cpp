@@ -156,8 +156,9 @@ std::optional<FileWriteError> WriteFileAtomically(const fs::path& path,
     struct stat folder {};
     if (::stat(target.parent_path().c_str(), &folder) != 0) {
       const int error = errno;
-      return Failure(path, error, "its symbolic link points into \"" +
-                                      target.parent_path().string() + "\", which cannot be reached");
+      const std::string step = "its symbolic link points into \"" +
+                               target.parent_path().string() + "\", which cannot be reached";
+      return Failure(path, error, step);
     }
   }
   RemoveStaleSaveTemporaries(target.parent_path());

@@ -22,8 +22,9 @@ struct SmtpServer {
 // Sends a message (CRLF lines) from one address to one address, encrypted as
 // EncryptionFor requires. Answers nothing when the server accepted it within
 // the time-out, else what went wrong.
-std::optional<std::string> SendWithSmtp(const SmtpServer &server, const std::string &from, const std::string &to,
-                  const std::string &message, std::chrono::seconds timeout);
+std::optional<std::string> SendWithSmtp(const SmtpServer &server, const std::string &from,
+                                        const std::string &to, const std::string &message,
+                                        std::chrono::seconds timeout);
 
 // Hands a message (LF lines, recipients in its headers) to `sendmail -t -i`,
 // found in PATH or in extraFolders; true when it ran and answered success

@@ -102,9 +102,10 @@ bool Preferences::save(std::string *error) const {
   std::string contents;
   for (const std::string &line : lines_) contents += line + "\n";
   const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-  if (std::error_code failure; !folder.empty() && !std::filesystem::create_directories(folder, failure) && failure) {
+  std::error_code folderError;
+  if (!folder.empty() && !std::filesystem::create_directories(folder, folderError) && folderError) {
     if (error != nullptr) {
-      *error = "could not save \"" + path_ + "\": cannot create its folder: " + failure.message();
+      *error = "could not save \"" + path_ + "\": cannot create its folder: " + folderError.message();
     }
     return false;
   }
