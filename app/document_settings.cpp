@@ -30,7 +30,7 @@ void AppendJsonString(std::string &out, std::string_view text) {
       out += "\\n";
     } else if (scalar == '\t') {
       out += "\\t";
-    } else if (scalar < 0x20 || scalar == 0x7F) {
+    } else if (scalar < 0x20 || (scalar >= 0x7F && scalar <= 0x9F)) {  // C0, DEL and C1
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(scalar));
       out += escaped;

@@ -79,10 +79,10 @@ class TestServices : public desktop::DesktopServices,
   desktop::VirtualRunLoop loop;
   ScriptedPanel *lastPanel = nullptr;
   std::vector<std::string> events;  // beeps, alerts, files opened and mail, in order
+  std::string mailFailure;  // the refusal's reason
   std::vector<SentMessage> messages;
   std::set<std::string> openablePaths;
   bool mailAccepted = true;
-  std::string mailFailure;  // the mail service's reason for a refusal
 };
 
 }  // namespace vigil::app

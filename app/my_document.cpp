@@ -64,7 +64,15 @@ std::string RevealFailureReason(OSStatus status) {
 OSStatus PathToFSRef(const std::string &path, FSRef *ref) {
   CFStringRef string = CFStringCreateWithCString(kCFAllocatorDefault, path.c_str(),
                                                  kCFStringEncodingUTF8);
-  if (string == nullptr) return paramErr;  // not UTF-8: no such item can be named
+  if (string == nullptr) {
+    // A name that is not UTF-8 has no string form; its bytes still name the item,
+    // and an alias there is replaced by its target as for any other path.
+    const OSStatus result = FSPathMakeRef(reinterpret_cast<const UInt8 *>(path.c_str()), ref, nullptr);
+    Boolean isFolder = false;
+    Boolean wasAliased = false;
+    if (result == noErr) FSResolveAliasFile(ref, true, &isFolder, &wasAliased);
+    return result == noErr ? noErr : paramErr;
+  }
   const OSStatus result = NSStringPathToFSRef(string, ref);
   CFRelease(string);
   return result;
@@ -140,6 +148,8 @@ void MyDocument::buttonStartStop(const void *sender) {
 
   mItemCountWasDifferent = 0;
   mModDateWasDifferent = 0;
+  mQueryProblem.clear();
+  mQueryProblemShown = false;
   const std::string path = FieldText(mOutlets.mFilePathTextField);
   bool isDirectory = false;
   if (!desktop::FileExistsAtPath(path, &isDirectory) || !isDirectory) {
@@ -207,8 +217,10 @@ void MyDocument::updateUITimer(desktop::Timer &) {
   const double remaining =
       static_cast<double>(mStartTimeSeconds) + mCheckTimeIntervalSeconds - uptimeSeconds();
   if (mOutlets.mStatusTextField != nullptr) {
-    mOutlets.mStatusTextField->setStringValue(
-        FormatWithInteger(LocalizedString("NextCheckInXSeconds"), TruncateToSInt32(remaining)));
+    std::string text =
+        FormatWithInteger(LocalizedString("NextCheckInXSeconds"), TruncateToSInt32(remaining));
+    if (!mQueryProblem.empty()) text = mQueryProblem + " " + text;
+    mOutlets.mStatusTextField->setStringValue(text);
   }
 }
 
@@ -224,6 +236,10 @@ void MyDocument::updateUI(SInt32 displayState) {
       title = "Stop";
       status = FormatWithDouble(LocalizedString("Next check in %.0f seconds."),
                                 mCheckTimeIntervalSeconds);
+      if (!mQueryProblem.empty() && !mQueryProblemShown) {
+        status = mQueryProblem + " " + status;
+        mQueryProblemShown = true;
+      }
       break;
     case kDisplayStoppedByUser:
       title = "Start";
@@ -302,15 +318,19 @@ DocBool MyDocument::hasTargetChanged() {
   }
   FSpMakeFSRef(&mFileSpec, &mFileRef);
 
+  OSErr countResult = noErr;
+  OSErr dateResult = noErr;
   if (mFirstTargetCheck) {
     UInt32 count = 0;
-    if (FSpCountItems(&mFileSpec, &count) == noErr) mLastCheckItemCount = static_cast<SInt32>(count);
-    FSpGetModificationNanoseconds(&mFileSpec, &mLastCheckModDate);
+    countResult = FSpCountItems(&mFileSpec, &count);
+    if (countResult == noErr) mLastCheckItemCount = static_cast<SInt32>(count);
+    dateResult = FSpGetModificationNanoseconds(&mFileSpec, &mLastCheckModDate);
     mFirstTargetCheck = 0;
   } else {
     if (mCheckItemCountChange) {
       UInt32 count = 0;
-      if (FSpCountItems(&mFileSpec, &count) == noErr) {
+      countResult = FSpCountItems(&mFileSpec, &count);
+      if (countResult == noErr) {
         mCurrentCheckItemCount = static_cast<SInt32>(count);
         if (mCurrentCheckItemCount != mLastCheckItemCount) mItemCountWasDifferent = 1;
       }
@@ -318,13 +338,32 @@ DocBool MyDocument::hasTargetChanged() {
     }
     if (mCheckModDateChange) {
       SInt64 modified = 0;
-      if (FSpGetModificationNanoseconds(&mFileSpec, &modified) == noErr) {
+      dateResult = FSpGetModificationNanoseconds(&mFileSpec, &modified);
+      if (dateResult == noErr) {
         if (modified != mLastCheckModDate) mModDateWasDifferent = 1;
         mLastCheckModDate = modified;
       }
     }
   }
+  noteQueryResults(countResult, dateResult);
   return (mItemCountWasDifferent || mModDateWasDifferent) ? 1 : 0;
+}
+
+void MyDocument::noteQueryResults(OSErr countResult, OSErr dateResult) {
+  std::string problem;
+  if (countResult != noErr) {
+    problem = FormatWithInteger(LocalizedString("The item count cannot be read (error %d)."),
+                                countResult);
+  }
+  if (dateResult != noErr) {
+    if (!problem.empty()) problem += " ";
+    problem += FormatWithInteger(
+        LocalizedString("The modification date cannot be read (error %d)."), dateResult);
+  }
+  if (problem != mQueryProblem) {
+    mQueryProblem = std::move(problem);
+    mQueryProblemShown = false;
+  }
 }
 
 void MyDocument::handleUserActionsForChangedTarget() {

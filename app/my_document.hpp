@@ -111,6 +111,10 @@ class MyDocument : public desktop::Document {
   // Reveals mFileRef; a failure is shown in an alert that says why.
   void revealFolder();
   void reportRevealFailure(OSStatus status);
+  // Records the results of an examination's catalog queries: a failure is shown
+  // at the end of the check that first meets it, and while it lasts the
+  // countdown carries it too.
+  void noteQueryResults(OSErr countResult, OSErr dateResult);
 
   desktop::DesktopServices &mServices;
   DocumentOutlets mOutlets;
@@ -136,6 +140,10 @@ class MyDocument : public desktop::Document {
   DocBool mItemCountWasDifferent = 0;
   DocBool mModDateWasDifferent = 0;
   double mCheckTimeIntervalSeconds = 0;
+  // Why the latest examination could not read the count or the date (empty when
+  // both were read), and whether the status line has shown it yet.
+  std::string mQueryProblem;
+  bool mQueryProblemShown = false;
 
   // Settings snapshot.
   UInt32 mCheckTimeIntervalUnits = 0;

@@ -3,6 +3,9 @@
 #include "app/document_test_services.hpp"
 #include "app/stored_window.hpp"
 #include "platform/desktop/virtual_run_loop.hpp"
+#include "tests/support/real_world_names.hpp"
+#include "tests/support/scoped_effective_user.hpp"
+#include "tests/support/scoped_tmpfs.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <sys/stat.h>
@@ -138,6 +141,78 @@ TEST_F(MyDocumentTest, SeesANewFileOnceAndReportsTheCount) {
   std::filesystem::remove(temp / "watched/sub/deepest");
   runChecks(1);
   EXPECT_EQ(reports.size(), 2u) << "inside a subfolder changes nothing here";
+}
+
+// Whatever its name, a folder is found at every check and its changes are seen.
+TEST_F(MyDocumentTest, FoldersOfEveryNameAreWatched) {
+  window.checkModificationDate.setState(0);
+  for (const std::string &name : testing::RealWorldNames()) {
+    const std::string watched = temp.Folder("names/" + name);
+    window.folderPath.setStringValue(watched);
+    reports.clear();
+    start();
+    runChecks(1);
+    EXPECT_TRUE(reports.empty()) << name << ": a folder that is there has not changed";
+    temp.File("names/" + name + "/new");
+    runChecks(1);
+    ASSERT_EQ(reports.size(), 1u) << name;
+    EXPECT_FALSE(reports[0].folderMissing) << name;
+    EXPECT_EQ(reports[0].itemCount, 1) << name;
+    document->buttonStartStop(nullptr);
+  }
+}
+
+// A mount point is the root of its volume: found through its own triple,
+// counted and dated; once unmounted, the folder underneath is not it.
+TEST_F(MyDocumentTest, AMountPointIsWatchedUntilItsVolumeGoes) {
+  const std::string mountPoint = temp.Folder("volume");
+  testing::ScopedTmpfs volume(mountPoint);
+  if (!volume.mounted()) GTEST_SKIP() << "mounting a file system needs root";
+  window.folderPath.setStringValue(mountPoint);
+  start();
+  EXPECT_EQ(status(), "Next check in 10 seconds.");
+  runChecks(1);
+  EXPECT_TRUE(reports.empty());
+  temp.File("volume/new");
+  runChecks(1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].itemCount, 1);
+  EXPECT_TRUE(reports[0].modificationDateChanged);
+
+  volume.unmount();
+  runChecks(2);
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_TRUE(reports[1].folderMissing);
+  EXPECT_TRUE(reports[2].folderMissing);
+}
+
+// A count that cannot be read changes no answer but is shown: once in the line
+// that ends the check, and in the countdown while it lasts.
+TEST_F(MyDocumentTest, AQueryThatFailsIsShownOnce) {
+  std::filesystem::permissions(temp.path(), std::filesystem::perms(0755));
+  std::filesystem::permissions(folder, std::filesystem::perms(0311));  // no listing for others
+  std::vector<std::string> lines;
+  window.status.onUpdate([&](const std::string &text, bool passing) {
+    if (!passing) lines.push_back(text);
+  });
+  std::string countdown;
+  {
+    testing::ScopedEffectiveUser nobody;
+    if (!nobody.active()) GTEST_SKIP() << "acting as another user needs root";
+    start();
+    services.loop.advance(1);
+    countdown = status();
+    runChecks(2);
+  }
+  const std::string problem = "The item count cannot be read (error -5000). ";
+  EXPECT_EQ(countdown, problem + "Next check in 9 seconds.");
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], problem + "Next check in 10 seconds.");
+  EXPECT_EQ(lines[1], "Checking for target changes\u2026");
+  EXPECT_EQ(lines[2], "Next check in 10 seconds.") << "shown once";
+  EXPECT_EQ(lines[4], "Next check in 10 seconds.");
+  EXPECT_TRUE(reports.empty()) << "the answer is not changed";
+  std::filesystem::permissions(folder, std::filesystem::perms(0755));
 }
 
 TEST_F(MyDocumentTest, AddAndRemoveWithinTheSameSecondIsSeenByTheDateOnly) {

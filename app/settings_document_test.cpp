@@ -176,10 +176,10 @@ TEST_F(SettingsDocumentTest, AFailedSaveKeepsThePreviousFileAndSaysWhy) {
 
 TEST(DocumentSettings, JsonIsAlwaysValid) {
   ArchivedDictionary settings;
-  settings.Set("text", std::string("quote\" back\\ tab\t nl\n ctl\x01 bad\xff end"));
+  settings.Set("text", std::string("quote\" back\\ tab\t nl\n ctl\x01 c1\xC2\x9B bad\xff end"));
   settings.Set("number", -7);
   EXPECT_EQ(SettingsAsJson(settings),
-            "{\n  \"text\": \"quote\\\" back\\\\ tab\\t nl\\n ctl\\u0001 bad\xEF\xBF\xBD end\",\n"
+            "{\n  \"text\": \"quote\\\" back\\\\ tab\\t nl\\n ctl\\u0001 c1\\u009B bad\xEF\xBF\xBD end\",\n"
             "  \"number\": -7\n}\n");
   EXPECT_EQ(SettingsAsJson({}), "{}\n");
 }

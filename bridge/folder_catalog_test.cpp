@@ -1,7 +1,10 @@
 #include "bridge/folder_catalog.h"
 
 #include "platform/core/result_codes.h"
+#include "platform/files/aliases.h"
 #include "platform/files/catalog.h"
+#include "tests/support/real_world_names.hpp"
+#include "tests/support/scoped_tmpfs.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <sys/stat.h>
@@ -10,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +28,13 @@ class FolderCatalogTest : public ::testing::Test {
     CFStringRef string = CFStringCreateWithCString(nullptr, path.c_str(), kCFStringEncodingUTF8);
     FSRef local{};
     FSRef *out = ref != nullptr ? ref : &local;
-    const OSStatus result = NSStringPathToFSRef(string, out);
-    CFRelease(string);
+    OSStatus result = noErr;
+    if (string != nullptr) {
+      result = NSStringPathToFSRef(string, out);
+      CFRelease(string);
+    } else {  // not UTF-8, so no string: the watch names the item by its bytes
+      result = FSPathMakeRef(reinterpret_cast<const UInt8 *>(path.c_str()), out, nullptr);
+    }
     if (result == noErr) {
       EXPECT_EQ(FSRefMakeFSSpec(out, fileSpec), noErr);
     }
@@ -139,6 +148,72 @@ TEST_F(FolderCatalogTest, CatalogRecordOfAFolderByTriple) {
   CInfoPBRec byName{};
   ASSERT_EQ(FSGetCatInfo(fileSpec.vRefNum, fileSpec.parID, fileSpec.name, &byName), noErr);
   EXPECT_EQ(byName.dirInfo.ioDrDirID, block.dirInfo.ioDrDirID);
+}
+
+// The root of a volume is named by parent ID 1 and the volume's name; it is
+// found through that triple, counted and dated, and is folder ID 2.
+TEST_F(FolderCatalogTest, VolumeRootsAreFoundCountedAndDated) {
+  // A name outside Mac OS Roman: the triple holds its shortened form.
+  const std::string mountPoint = temp.Folder("M\xC3\xA4rz \xE2\x9C\x93 volume");
+  vigil::testing::ScopedTmpfs volume(mountPoint);
+  std::vector<std::string> roots = {"/"};
+  if (volume.mounted()) roots.push_back(mountPoint);
+  temp.File("M\xC3\xA4rz \xE2\x9C\x93 volume/one");
+  for (const std::string &root : roots) {
+    FSSpec fileSpec{};
+    ASSERT_EQ(SpecOf(root, &fileSpec), noErr) << root;
+    EXPECT_EQ(+fileSpec.parID, fsRtParID) << root;
+    UInt32 count = 0;
+    EXPECT_EQ(FSpCountItems(&fileSpec, &count), noErr) << root;
+    EXPECT_GE(count, 1u) << root;
+    UInt32 modified = 0;
+    EXPECT_EQ(FSpGetDateSeconds(&fileSpec, nullptr, &modified), noErr) << root;
+    EXPECT_NE(modified, 0u) << root;
+    CInfoPBRec block{};
+    EXPECT_EQ(FSpGetCatInfo(&fileSpec, &block), noErr) << root;
+    EXPECT_EQ(block.dirInfo.ioDrDirID, fsRtDirID) << root;
+    EXPECT_EQ(block.dirInfo.ioDrParID, fsRtParID) << root;
+  }
+  if (!volume.mounted()) return;
+  FSSpec mounted{};
+  ASSERT_EQ(SpecOf(mountPoint, &mounted), noErr);
+  FSSpec other = mounted;
+  other.name[1] ^= 0x20;  // another name under parent ID 1 is no volume
+  UInt32 count = 0;
+  EXPECT_EQ(FSpCountItems(&other, &count), nsvErr);
+  volume.unmount();  // the folder underneath is not the volume's root
+  EXPECT_EQ(FSpCountItems(&mounted, &count), nsvErr);
+}
+
+// Real-world folder names: every one must survive path -> reference -> triple ->
+// reference, be found again through its triple as the watch finds it, and be
+// counted and dated.
+TEST_F(FolderCatalogTest, EveryRealWorldFolderNameCanBeWatched) {
+  for (const std::string &name : vigil::testing::RealWorldNames()) {
+    const std::string folder = temp.Folder(name);
+    temp.File(name + "/inside");
+    FSSpec fileSpec{};
+    FSRef ref{};
+    ASSERT_EQ(SpecOf(folder, &fileSpec, &ref), noErr) << name;
+    EXPECT_LE(fileSpec.name[0], 63) << name;
+    FSRef again{};
+    ASSERT_EQ(FSpMakeFSRef(&fileSpec, &again), noErr) << name;
+    EXPECT_EQ(std::memcmp(&ref, &again, sizeof ref), 0) << name;
+    FSSpec spec2{};
+    ASSERT_EQ(FSRefMakeFSSpec(&again, &spec2), noErr) << name;
+    EXPECT_EQ(std::memcmp(&fileSpec, &spec2, sizeof fileSpec), 0) << name;
+
+    Boolean isFolder = false;
+    Boolean wasAliased = false;
+    EXPECT_EQ(ResolveAliasFileWithMountFlags(&spec2, true, &isFolder, &wasAliased, 0), noErr) << name;
+    EXPECT_TRUE(isFolder) << name;
+    UInt32 count = 0;
+    EXPECT_EQ(FSpCountItems(&spec2, &count), noErr) << name;
+    EXPECT_EQ(count, 1u) << name;
+    UInt32 modified = 0;
+    EXPECT_EQ(FSpGetDateSeconds(&spec2, nullptr, &modified), noErr) << name;
+    EXPECT_NE(modified, 0u) << name;
+  }
 }
 
 }  // namespace

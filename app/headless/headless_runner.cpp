@@ -9,6 +9,7 @@
 #include "platform/desktop/desktop_services.hpp"
 #include "platform/desktop/preferences.hpp"
 #include "platform/desktop/real_run_loop.hpp"
+#include "platform/desktop/terminal_text.hpp"
 #include "platform/desktop/typedstream_reader.hpp"
 
 #include <signal.h>
@@ -116,7 +117,7 @@ std::optional<std::string> Prepare(HeadlessDocument &prepared, const std::string
 }
 
 int Fail(const std::string &message) {
-  std::fprintf(stderr, "vigil: %s\n", message.c_str());
+  std::fprintf(stderr, "vigil: %s\n", desktop::EscapeForTerminal(message).c_str());
   return 1;
 }
 
@@ -137,7 +138,7 @@ int Save(const HeadlessCommand &command) {
   const bool exists = std::filesystem::exists(path, ignored);
   if (auto error = Prepare(saved, exists ? path : std::string(), command)) return Fail(*error);
   if (auto error = saved.document.saveDocumentAs(path)) return Fail(*error);
-  std::printf("%s \"%s\"\n", exists ? "Updated" : "Created", path.c_str());
+  std::printf("%s \"%s\"\n", exists ? "Updated" : "Created", desktop::EscapeForTerminal(path).c_str());
   return 0;
 }
 
@@ -251,7 +252,8 @@ int RunHeadless(HeadlessCommand::Mode mode, const std::vector<std::string> &argu
   std::string error;
   const auto command = ParseHeadlessArguments(mode, arguments, &error);
   if (!command) {
-    std::fprintf(stderr, "vigil: %s\n\n%s", error.c_str(), HeadlessUsage().c_str());
+    std::fprintf(stderr, "vigil: %s\n\n%s", desktop::EscapeForTerminal(error).c_str(),
+                 HeadlessUsage().c_str());
     return 2;
   }
   switch (mode) {

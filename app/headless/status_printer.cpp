@@ -1,5 +1,7 @@
 #include "app/headless/status_printer.hpp"
 
+#include "platform/desktop/terminal_text.hpp"
+
 #include <ctime>
 
 namespace vigil::app {
@@ -58,17 +60,22 @@ std::optional<std::string> LineForState(const ShownState &shown, bool terminal) 
 StatusPrinter::StatusPrinter(std::FILE *out, bool terminal, std::string prefix)
     : out_(out), terminal_(terminal), prefix_(std::move(prefix)) {}
 
+// The document's prefix and a text, which may carry anything a path can hold.
+std::string StatusPrinter::Shown(const std::string &text) const {
+  return desktop::EscapeForTerminal(prefix_ + text);
+}
+
 void StatusPrinter::line(const std::string &text) {
   if (lineOpen_) std::fputs("\r\033[K", out_);
   const std::string stamp = terminal_ ? ClockTime() : IsoTimeStamp();
-  std::fprintf(out_, "%s  %s%s\n", stamp.c_str(), prefix_.c_str(), text.c_str());
+  std::fprintf(out_, "%s  %s\n", stamp.c_str(), Shown(text).c_str());
   lineOpen_ = false;
   std::fflush(out_);
 }
 
 void StatusPrinter::countdown(const std::string &text) {
   if (!terminal_) return;
-  std::fprintf(out_, "\r\033[K%s  %s%s", ClockTime().c_str(), prefix_.c_str(), text.c_str());
+  std::fprintf(out_, "\r\033[K%s  %s", ClockTime().c_str(), Shown(text).c_str());
   lineOpen_ = true;
   std::fflush(out_);
 }

@@ -28,6 +28,9 @@ class StatusPrinter {
   void finish();
 
  private:
+  // The document's prefix and a text, escaped for the terminal.
+  std::string Shown(const std::string &text) const;
+
   std::FILE *out_;
   bool terminal_;
   std::string prefix_;

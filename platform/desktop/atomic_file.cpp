@@ -1,5 +1,7 @@
 #include "platform/desktop/atomic_file.hpp"
 
+#include "platform/desktop/save_temporaries.hpp"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -8,6 +10,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,13 +26,22 @@ FileWriteError Failure(const fs::path& file, int error_number, std::string_view 
                             std::system_category().message(error_number)};
 }
 
-// The file a path stands for: a symbolic link is followed, so that saving updates
-// the linked file and keeps the link.
-fs::path ResolveTarget(const fs::path& path) {
-  std::error_code error;
-  if (!fs::is_symlink(path, error)) return path;
-  fs::path target = fs::weakly_canonical(path, error);
-  return error ? path : target;
+// The file a path stands for: symbolic links (a chain of them too) are
+// followed, so that saving updates the linked file and keeps the link; a link
+// that points at nothing yet gets its target created. Answers 0 or an errno.
+int ResolveTarget(const fs::path& path, fs::path* target) {
+  fs::path current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code error;
+    if (!fs::is_symlink(current, error)) {
+      *target = current;
+      return 0;
+    }
+    fs::path next = fs::read_symlink(current, error);
+    if (error) return error.value();
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  return ELOOP;
 }
 
 // The temporary file: closed, and removed unless it was renamed, when it goes out
@@ -44,25 +56,27 @@ class TemporaryFile {
     if (!path_.empty()) ::unlink(path_.c_str());
   }
 
-  // Creates a hidden file with a fresh name beside the target. The mode 0666 lets
-  // the umask decide the permissions of a new document, as for any new file.
+  // Creates a hidden file with a fresh recognisable name beside the target, and
+  // locks it for as long as it is open, so that no other save takes it for one
+  // left over. The mode 0666 lets the umask decide the permissions of a new
+  // document, as for any new file.
   int Create(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
     std::minstd_rand random(static_cast<unsigned>(
         std::chrono::steady_clock::now().time_since_epoch().count() ^
         (static_cast<unsigned>(::getpid()) << 16) ^ counter++));
-    // Keeps the name within the usual 255-byte limit with the added prefix and suffix.
-    std::string base = ".";
-    base += target.filename().string().substr(0, 200);
-    base += '.';
     constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string name = base;
-      for (int i = 0; i < 8; ++i) name += kLetters[random() % kLetters.size()];
-      const fs::path candidate = target.parent_path() / name;
+      std::string letters;
+      for (std::size_t i = 0; i < kSaveTemporaryRandomLength; ++i) {
+        letters += kLetters[random() % kLetters.size()];
+      }
+      const fs::path candidate =
+          target.parent_path() / SaveTemporaryName(target.filename().string(), letters);
       fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ >= 0) {
         path_ = candidate;
+        ::flock(fd_, LOCK_EX | LOCK_NB);  // new and unseen: nothing else can hold it
         return 0;
       }
       if (errno != EEXIST) return errno;
@@ -114,8 +128,15 @@ int FlushFolder(const fs::path& folder) {
 }  // namespace
 
 std::optional<FileWriteError> WriteFileAtomically(const fs::path& path,
-                                                  std::span<const std::uint8_t> contents) {
-  fs::path target = ResolveTarget(path);
+                                                  std::span<const std::uint8_t> contents,
+                                                  const AtomicWriteOptions& options) {
+  if (std::error_code ignored; options.refuseSymbolicLink && fs::is_symlink(path, ignored)) {
+    return Failure(path, ELOOP, "it is a symbolic link, which this file may not be");
+  }
+  fs::path target;
+  if (const int error = ResolveTarget(path, &target)) {
+    return Failure(path, error, "cannot follow its symbolic link");
+  }
   if (!target.has_filename()) return Failure(path, EISDIR, "the path names no file");
   if (!target.has_parent_path()) target = fs::path(".") / target;
 
@@ -125,8 +146,22 @@ std::optional<FileWriteError> WriteFileAtomically(const fs::path& path,
   if (replacing) {
     if (S_ISDIR(old.st_mode)) return Failure(path, EISDIR, "a folder is in its place");
     if (!S_ISREG(old.st_mode)) return Failure(path, EINVAL, "it is not a regular file");
+    // Locked (the owner's write bit), or not writable by this process: another
+    // user must not replace the file just because its folder lets them.
     if ((old.st_mode & S_IWUSR) == 0) return Failure(path, EACCES, "the file is read-only");
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+      return Failure(path, errno, "the file is read-only");
+    }
+  } else if (target != path) {
+    struct stat folder {};
+    if (::stat(target.parent_path().c_str(), &folder) != 0) {
+      const int error = errno;
+      const std::string step = "its symbolic link points into \"" +
+                               target.parent_path().string() + "\", which cannot be reached";
+      return Failure(path, error, step);
+    }
   }
+  RemoveStaleSaveTemporaries(target.parent_path());
 
   TemporaryFile temporary;
   if (const int error = temporary.Create(target)) {
@@ -144,6 +179,9 @@ std::optional<FileWriteError> WriteFileAtomically(const fs::path& path,
     if (::fchmod(temporary.fd(), old.st_mode & 07777) != 0) {
       return Failure(path, errno, "cannot set the permissions");
     }
+  }
+  if (options.permissions && ::fchmod(temporary.fd(), *options.permissions) != 0) {
+    return Failure(path, errno, "cannot set the permissions");
   }
   if (const int error = WriteAll(temporary.fd(), contents)) {
     return Failure(path, error, "cannot write the temporary file");

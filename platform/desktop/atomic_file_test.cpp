@@ -3,6 +3,7 @@
 #include "tests/support/temp_folder.hpp"
 
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -180,6 +183,110 @@ TEST_F(AtomicFileTest, WritesThroughASymbolicLinkAndKeepsIt) {
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadFile(file), "new");
   EXPECT_EQ(Names(folder_ / "real"), std::set<std::string>{"doc.vigil"});
+}
+
+TEST_F(AtomicFileTest, CreatesTheTargetOfADanglingLink) {
+  fs::create_directory(folder_ / "real");
+  const fs::path link = folder_ / "link.vigil";
+  fs::create_symlink("real/doc.vigil", link);  // relative, as links often are
+  ASSERT_FALSE(WriteFileAtomically(link, AsBytes("new")).has_value());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile(folder_ / "real" / "doc.vigil"), "new");
+
+  // A chain of links reaches the same file.
+  const fs::path chain = folder_ / "chain.vigil";
+  fs::create_symlink(link, chain);
+  ASSERT_FALSE(WriteFileAtomically(chain, AsBytes("newer")).has_value());
+  EXPECT_TRUE(fs::is_symlink(chain));
+  EXPECT_EQ(ReadFile(folder_ / "real" / "doc.vigil"), "newer");
+
+  // A link into a folder that does not exist is refused and left as it is.
+  const fs::path nowhere = folder_ / "nowhere.vigil";
+  fs::create_symlink(folder_ / "missing" / "doc.vigil", nowhere);
+  const auto error = WriteFileAtomically(nowhere, AsBytes("new"));
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->error_number, ENOENT);
+  EXPECT_NE(error->message.find("symbolic link points into"), std::string::npos) << error->message;
+  EXPECT_TRUE(fs::is_symlink(nowhere));
+  EXPECT_FALSE(fs::exists(folder_ / "missing"));
+
+  // A loop of links is refused.
+  fs::create_symlink(folder_ / "loop-b", folder_ / "loop-a");
+  fs::create_symlink(folder_ / "loop-a", folder_ / "loop-b");
+  const auto loop = WriteFileAtomically(folder_ / "loop-a", AsBytes("new"));
+  ASSERT_TRUE(loop.has_value());
+  EXPECT_EQ(loop->error_number, ELOOP);
+  EXPECT_TRUE(fs::is_symlink(folder_ / "loop-a"));
+}
+
+// In a folder others may write, a file its owner may write is still not theirs
+// to replace.
+TEST_F(AtomicFileTest, AnotherUserMayNotReplaceAFileTheyCannotWrite) {
+  const fs::path shared = folder_ / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+  const fs::path file = shared / "doc.vigil";
+  WriteFile(file, "old");
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  const int status = RunInChild([&] {
+    if (::geteuid() != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return kSkip;
+    const auto error = WriteFileAtomically(file, AsBytes("new"));
+    if (!error || error->message.find("the file is read-only") == std::string::npos) return 1;
+    return FailedCleanly(error, EACCES, file, "old") ? 0 : 1;
+  });
+  if (status == kSkip) GTEST_SKIP() << "needs root to act as another user";
+  EXPECT_EQ(status, 0);
+}
+
+// A save killed half-way leaves its temporary file, recognisably named; the
+// next save in the folder removes it once it is an hour old, and leaves alone
+// what is recent, someone else's, or held by a save in progress.
+TEST_F(AtomicFileTest, TemporariesOfInterruptedSavesAreRemovedLater) {
+  const fs::path file = folder_ / "doc.vigil";
+  WriteFile(file, "old");
+  const int status = RunInChild([&] {
+    const rlimit limit{1000, 1000};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return kSkip;
+    WriteFileAtomically(file, AsBytes(std::string(64 * 1024, 'x')));  // SIGXFSZ ends it
+    return 0;
+  });
+  ASSERT_EQ(status, 128 + SIGXFSZ);
+  std::set<std::string> names = Names(folder_);
+  ASSERT_EQ(names.size(), 2u);
+  names.erase("doc.vigil");
+  const std::string left = *names.begin();
+  EXPECT_TRUE(left.starts_with(".doc.vigil~vigil-save-")) << left;
+  EXPECT_EQ(ReadFile(file), "old");
+
+  const auto makeOld = [](const fs::path& path) {
+    const timespec twoHoursAgo[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), twoHoursAgo, 0), 0);
+  };
+  makeOld(folder_ / left);
+  const fs::path recent = folder_ / ".other.vigil~vigil-save-abcd1234";
+  WriteFile(recent, "recent");
+  const fs::path locked = folder_ / ".other.vigil~vigil-save-locked00";
+  WriteFile(locked, "in progress");
+  makeOld(locked);
+  const int held = ::open(locked.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const fs::path notOurs = folder_ / ".other.vigil~vigil-save-others00";
+  WriteFile(notOurs, "theirs");
+  makeOld(notOurs);
+  const fs::path lookalike = folder_ / ".other.vigil~vigil-save-NOTOURS1";
+  WriteFile(lookalike, "a name of the user's own");
+  makeOld(lookalike);
+  const bool root = ::geteuid() == 0;
+  if (root) ASSERT_EQ(::chown(notOurs.c_str(), 65534, 65534), 0);
+
+  ASSERT_FALSE(WriteFileAtomically(file, AsBytes("new")).has_value());
+  ::close(held);
+  EXPECT_EQ(ReadFile(file), "new");
+  EXPECT_FALSE(fs::exists(folder_ / left));
+  EXPECT_TRUE(fs::exists(recent));
+  EXPECT_TRUE(fs::exists(locked));
+  EXPECT_TRUE(fs::exists(lookalike));
+  EXPECT_EQ(fs::exists(notOurs), root) << "removed only when it is the user's own";
 }
 
 TEST_F(AtomicFileTest, RefusesWhatItMustNotReplace) {

@@ -5,6 +5,7 @@
 #include "platform/desktop/internet_message.hpp"
 #include "platform/desktop/mail_transports.hpp"
 #include "platform/desktop/preferences.hpp"
+#include "platform/desktop/terminal_text.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -43,11 +44,20 @@ std::chrono::seconds Timeout(const std::optional<std::string> &setting) {
   return std::chrono::seconds(std::min(seconds, kLongestTimeoutSeconds));
 }
 
+// The transport's reason, which reads as a clause, as a sentence of the message.
+std::string AsSentence(std::string clause) {
+  if (!clause.empty() && clause[0] >= 'a' && clause[0] <= 'z') clause[0] = char(clause[0] - 'a' + 'A');
+  return clause + ".";
+}
+
 }  // namespace
 
 ConfiguredMailDelivery::ConfiguredMailDelivery(std::string preferencesPath,
-                                               std::vector<std::string> sendmailFolders)
-    : preferencesPath_(std::move(preferencesPath)), sendmailFolders_(std::move(sendmailFolders)) {}
+                                               std::vector<std::string> sendmailFolders,
+                                               std::string trustedCertificates)
+    : preferencesPath_(std::move(preferencesPath)),
+      sendmailFolders_(std::move(sendmailFolders)),
+      trustedCertificates_(std::move(trustedCertificates)) {}
 
 bool ConfiguredMailDelivery::fail(std::string reason) {
   failureReason_ = std::move(reason) + " The mail settings are read from " + preferencesPath_ + ".";
@@ -85,11 +95,21 @@ bool ConfiguredMailDelivery::deliverMessage(const std::string &body, const std::
     if (SendWithSendmail(ComposeMessage(fields, "\n"), sendmailFolders_, timeout)) return true;
     return fail("The sendmail program failed or did not finish within " + waited + ".");
   }
-  const SmtpServer smtp{server, preferences.get("mail", "username").value_or(""),
-                        preferences.get("mail", "password").value_or("")};
-  if (SendWithSmtp(smtp, sender, recipient, ComposeMessage(fields, "\r\n"), timeout)) return true;
-  return fail("The mail server " + server +
-              " could not be reached, refused the message or did not answer within " + waited + ".");
+  const std::string password = preferences.get("mail", "password").value_or("");
+  if (!password.empty() && preferences.readableByOthers() && !warnedAboutExposure_) {
+    std::fprintf(warnings_,
+                 "vigil: warning: \"%s\" holds a mail password and other users can read it; "
+                 "make it readable by its owner only (chmod 600)\n",
+                 EscapeForTerminal(preferencesPath_).c_str());
+    std::fflush(warnings_);
+    warnedAboutExposure_ = true;
+  }
+  const SmtpServer smtp{server, preferences.get("mail", "username").value_or(""), password,
+                        preferences.get("mail", "security").value_or(""), trustedCertificates_};
+  if (auto failure = SendWithSmtp(smtp, sender, recipient, ComposeMessage(fields, "\r\n"), timeout)) {
+    return fail(AsSentence(std::move(*failure)));
+  }
+  return true;
 }
 
 }  // namespace vigil::desktop

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -93,6 +95,32 @@ TEST_F(SendmailDelivery, FailureSaysWhyAndNamesTheSettingsFile) {
   environment_.set("VIGIL_TEST_SENDMAIL_STATUS", "0");
   EXPECT_TRUE(refused.deliverMessage("Body", "Subject", "me@example.org"));
   EXPECT_EQ(refused.failureReason(), "");
+}
+
+TEST_F(SendmailDelivery, APasswordOthersCanReadIsWarnedAboutOnce) {
+  // No server listens on port 1: delivery fails at once, after the warning.
+  const std::string ini = temp_.File(
+      "vigil.ini", "[mail]\nserver = smtp://127.0.0.1:1\nusername = me\npassword = secret\n");
+  for (const mode_t mode : {0644, 0640, 0600}) {
+    ASSERT_EQ(chmod(ini.c_str(), mode), 0);
+    char *text = nullptr;
+    size_t size = 0;
+    std::FILE *warnings = open_memstream(&text, &size);
+    ConfiguredMailDelivery mail = delivery();
+    mail.setWarningStream(warnings);
+    EXPECT_FALSE(mail.deliverMessage("Body", "Subject", "me@example.org"));
+    EXPECT_FALSE(mail.deliverMessage("Body", "Subject", "me@example.org"));
+    std::fclose(warnings);
+    const std::string warned(text, size);
+    std::free(text);
+    if (mode == 0600) {
+      EXPECT_EQ(warned, "");
+    } else {
+      EXPECT_EQ(warned, "vigil: warning: \"" + ini +
+                            "\" holds a mail password and other users can read it; make it "
+                            "readable by its owner only (chmod 600)\n");
+    }
+  }
 }
 
 }  // namespace

@@ -25,13 +25,25 @@ std::string Quoted(const std::string &path) { return "\"" + path + "\""; }
 
 std::optional<std::string> ReadWholeFile(const std::string &path, std::vector<std::uint8_t> *contents,
                                          std::size_t maxBytes) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "cannot open " + Quoted(path) + ": " + std::strerror(errno);
+  // Opening without blocking: a FIFO would otherwise wait for a writer, and a
+  // terminal must not become the controlling one. Its type is then checked.
+  const std::string notRegular = "cannot read " + Quoted(path) + ": not a regular file";
   struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    const int error = errno;
+    // A socket cannot be opened at all (ENXIO): it is still named for what it is.
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return notRegular;
+    return "cannot open " + Quoted(path) + ": " + std::strerror(error);
+  }
+  if (fstat(fd, &status) != 0) {
+    const int error = errno;
     close(fd);
-    return "cannot read " + Quoted(path) + ": " + std::strerror(error != 0 ? error : EINVAL);
+    return "cannot read " + Quoted(path) + ": " + std::strerror(error);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    close(fd);
+    return notRegular;
   }
   std::vector<std::uint8_t> data;
   std::uint8_t buffer[65536];

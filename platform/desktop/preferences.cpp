@@ -3,10 +3,8 @@
 #include "platform/desktop/atomic_file.hpp"
 #include "platform/desktop/xdg_directories.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -40,18 +38,6 @@ bool HasLineBreak(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
-// The file is made first, empty and for its owner only, so that the atomic
-// writer, which keeps an existing file's permissions, never shows a password to
-// anyone else, not even for a moment.
-bool CreatePrivateFile(const std::string &path) {
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-  if (error) return false;
-  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (descriptor >= 0) return close(descriptor) == 0;
-  return errno == EEXIST;
-}
-
 }  // namespace
 
 std::string Preferences::DefaultPath() { return ConfigHome() + "/vigil/vigil.ini"; }
@@ -59,6 +45,9 @@ std::string Preferences::DefaultPath() { return ConfigHome() + "/vigil/vigil.ini
 Preferences::Preferences(std::string path) : path_(std::move(path)) {
   std::ifstream file(path_);
   for (std::string line; std::getline(file, line);) lines_.push_back(std::move(line));
+  struct stat status {};
+  readableByOthers_ = file.is_open() && stat(path_.c_str(), &status) == 0 &&
+                      (status.st_mode & (S_IRGRP | S_IROTH)) != 0;
 }
 
 std::optional<std::string> Preferences::get(std::string_view section, std::string_view key) const {
@@ -109,12 +98,22 @@ bool Preferences::set(std::string_view section, std::string_view key, std::strin
   return true;
 }
 
-bool Preferences::save() const {
+bool Preferences::save(std::string *error) const {
   std::string contents;
   for (const std::string &line : lines_) contents += line + "\n";
-  if (!CreatePrivateFile(path_)) return false;
+  const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+  std::error_code folderError;
+  if (!folder.empty() && !std::filesystem::create_directories(folder, folderError) && folderError) {
+    if (error != nullptr) {
+      *error = "could not save \"" + path_ + "\": cannot create its folder: " + folderError.message();
+    }
+    return false;
+  }
   const std::span bytes(reinterpret_cast<const std::uint8_t *>(contents.data()), contents.size());
-  return !WriteFileAtomically(path_, bytes).has_value();
+  const auto failure =
+      WriteFileAtomically(path_, bytes, {.permissions = 0600, .refuseSymbolicLink = true});
+  if (failure && error != nullptr) *error = failure->message;
+  return !failure;
 }
 
 }  // namespace vigil::desktop

@@ -27,16 +27,20 @@ class Preferences {
   // name is empty, since such a line would read back differently.
   bool set(std::string_view section, std::string_view key, std::string_view value);
 
-  // Writes the file atomically (readable by its owner only, as it may hold a
-  // password), creating its folder. False when it could not be written; the old
-  // file is then as it was.
-  bool save() const;
+  // Writes the file atomically, creating its folder. It is always left readable
+  // by its owner only, as it may hold a password, and a symbolic link in its
+  // place is refused rather than followed. False when it could not be written
+  // (error, when given, then says why); the old file is then as it was.
+  bool save(std::string *error = nullptr) const;
 
   const std::string &path() const { return path_; }
+  // The file as read could be read by other users (group or others may read it).
+  bool readableByOthers() const { return readableByOthers_; }
 
  private:
   std::string path_;
   std::vector<std::string> lines_;
+  bool readableByOthers_ = false;
 };
 
 }  // namespace vigil::desktop

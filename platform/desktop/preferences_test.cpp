@@ -5,6 +5,7 @@
 #include "tests/support/temp_folder.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,38 @@ TEST(Preferences, SavesAtomicallyForItsOwnerOnly) {
   }
   // A path whose folder cannot be made.
   EXPECT_FALSE(Preferences(temp.File("plain") + "/vigil.ini").save());
+}
+
+// A password never ends up readable by others: a hand-written file of mode
+// 0644 becomes 0600 at the first save, and a symbolic link in the file's place
+// (dangling or not) is refused, not followed.
+TEST(Preferences, WritesForItsOwnerOnlyWhateverWasThereAndRefusesLinks) {
+  TempFolder temp;
+  const std::string path = temp.File("vigil.ini", "[mail]\nserver = smtp://example.org\n");
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  Preferences preferences(path);
+  EXPECT_TRUE(preferences.readableByOthers());
+  ASSERT_TRUE(preferences.set("mail", "password", "secret"));
+  ASSERT_TRUE(preferences.save());
+  struct stat status {};
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  EXPECT_FALSE(Preferences(path).readableByOthers());
+
+  const std::string existing = temp.File("real.ini", "[mail]\n");
+  for (const std::string &target : {temp / "nowhere.ini", existing}) {
+    const std::string link = temp / "linked.ini";
+    std::filesystem::remove(link);
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    Preferences linked(link);
+    ASSERT_TRUE(linked.set("mail", "password", "secret"));
+    std::string error;
+    EXPECT_FALSE(linked.save(&error)) << target;
+    EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_FALSE(std::filesystem::exists(temp / "nowhere.ini"));
+    EXPECT_EQ(Preferences(existing).get("mail", "password"), std::nullopt);
+  }
 }
 
 }  // namespace

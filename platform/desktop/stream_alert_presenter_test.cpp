@@ -14,8 +14,11 @@ TEST(StreamAlertPresenter, PrintsTitleAndMessageAndReturns) {
   ASSERT_NE(stream, nullptr);
   vigil::desktop::StreamAlertPresenter alert(stream);
   alert.runAlertPanel("Sending the Email notification failed.", "Check 100% of it", "OK");
+  alert.runAlertPanel("Failed \x1B[2J", "Advice\n\n\"me@example.org\x1B]0;x\x07\" is not an address", "OK");
   std::fclose(stream);
-  EXPECT_EQ(std::string(buffer, size), "Sending the Email notification failed.\nCheck 100% of it\n");
+  EXPECT_EQ(std::string(buffer, size),
+            "Sending the Email notification failed.\nCheck 100% of it\n"
+            "Failed \\x1B[2J\nAdvice\n\n\"me@example.org\\x1B]0;x\\x07\" is not an address\n");
   std::free(buffer);
 }
 

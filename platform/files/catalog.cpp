@@ -44,12 +44,22 @@ OSErr EntryAtIndex(const std::string &folder, int index, std::string *name) {
 // Finds the item a parameter block names: its path and lstat status.
 OSErr LocateItem(CInfoPBRec *block, std::string *path, struct stat *status, bool *nameOut) {
   DirInfo &info = block->dirInfo;
+  *nameOut = info.ioFDirIndex != 0;
+  // Parent ID 1 holds nothing but the volume's root folder, looked up by name.
+  if (info.ioDrDirID == fsRtParID && info.ioFDirIndex == 0 && info.ioNamePtr != nullptr) {
+    FSSpec root{};
+    root.vRefNum = info.ioVRefNum;
+    root.parID = fsRtParID;
+    StorePascalName(std::string_view(reinterpret_cast<const char *>(info.ioNamePtr + 1),
+                                     info.ioNamePtr[0]),
+                    root.name, sizeof root.name);
+    return VolumeRootPath(root, path, status);
+  }
   std::string folder;
   if (const OSErr error = FolderPathFromID(info.ioVRefNum, info.ioDrDirID, &folder);
       error != noErr) {
     return error;
   }
-  *nameOut = info.ioFDirIndex != 0;
   if (info.ioFDirIndex < 0 ||
       (info.ioFDirIndex == 0 && (info.ioNamePtr == nullptr || info.ioNamePtr[0] == 0))) {
     *path = folder;

@@ -10,8 +10,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <span>
 
 namespace vigil::files {
 namespace {
@@ -202,9 +204,11 @@ OSErr PathInFolder(const std::string &folder, const unsigned char *name, std::st
     std::string found;
     const OSErr error = ForEachFolderEntry(folder, [&](const FolderEntry &entry) {
       if (entry.inode != *inode) return true;
+      // Compared as bytes: Mac OS Roman letters above 127 are negative as char.
       const std::string shortened = PlatformNameFromPosix(entry.name, entry.inode);
-      if (shortened.size() == platformName.size() &&
-          std::equal(shortened.begin(), shortened.end(), platformName.begin())) {
+      if (std::ranges::equal(std::span(reinterpret_cast<const uint8_t *>(shortened.data()),
+                                       shortened.size()),
+                             platformName)) {
         found = Join(folder, entry.name);
         return false;
       }
@@ -221,19 +225,32 @@ OSErr PathInFolder(const std::string &folder, const unsigned char *name, std::st
   return fnfErr;
 }
 
+OSErr VolumeRootPath(const FSSpec &fileSpec, std::string *path, struct stat *status) {
+  const auto volume = VolumeForRefNum(fileSpec.vRefNum == 0 ? -1 : fileSpec.vRefNum);
+  if (!volume) return nsvErr;
+  // A folder in the mount point's place that is not the volume's root (the volume
+  // was unmounted, showing the folder underneath) is not the volume.
+  struct stat rootStatus {};
+  if (stat(volume->mountPoint.c_str(), &rootStatus) != 0 || rootStatus.st_dev != volume->device) {
+    return nsvErr;
+  }
+  // The name is the volume's, as written or in its shortened platform form.
+  const auto name = PascalBytes(fileSpec.name);
+  const std::string platformName = PlatformNameFromPosix(volume->name, rootStatus.st_ino);
+  if (!name.empty() && PosixNameFromPlatform(name) != volume->name &&
+      !std::ranges::equal(std::span(reinterpret_cast<const uint8_t *>(platformName.data()),
+                                    platformName.size()),
+                          name)) {
+    return nsvErr;
+  }
+  *path = volume->mountPoint;
+  if (status != nullptr) *status = rootStatus;
+  return noErr;
+}
+
 OSErr PathFromSpec(const FSSpec *fileSpec, std::string *path, struct stat *status) {
   if (fileSpec == nullptr) return paramErr;
-  if (fileSpec->parID == fsRtParID) {
-    const auto volume = VolumeForRefNum(fileSpec->vRefNum == 0 ? -1 : fileSpec->vRefNum);
-    if (!volume) return nsvErr;
-    const std::string folderName = PosixNameFromPlatform(PascalBytes(fileSpec->name));
-    if (!folderName.empty() && folderName != volume->name) return nsvErr;
-    *path = volume->mountPoint;
-    struct stat rootStatus {};
-    if (stat(path->c_str(), &rootStatus) != 0) return nsvErr;
-    if (status != nullptr) *status = rootStatus;
-    return noErr;
-  }
+  if (fileSpec->parID == fsRtParID) return VolumeRootPath(*fileSpec, path, status);
   std::string folder;
   if (const OSErr error = FolderPathFromID(fileSpec->vRefNum, fileSpec->parID, &folder); error != noErr) {
     return error;

@@ -39,6 +39,10 @@ OSErr SpecFromCanonicalPath(const std::string &canonical, FSSpec *fileSpec);
 // folder does (the path is still set), or the error that stopped the lookup.
 OSErr PathFromSpec(const FSSpec *fileSpec, std::string *path, struct stat *status = nullptr);
 
+// The root folder of the volume a triple of parent ID 1 names: its name must be
+// the volume's (or empty), and the volume must still be mounted there.
+OSErr VolumeRootPath(const FSSpec &fileSpec, std::string *path, struct stat *status);
+
 // The path of a folder named by volume and directory ID (0 and 2 name the root).
 OSErr FolderPathFromID(SInt16 vRefNum, SInt32 dirID, std::string *path, Volume *volume = nullptr);
 

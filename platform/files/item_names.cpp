@@ -52,8 +52,10 @@ std::string PlatformNameFromPosix(std::string_view posixName, ino_t inode) {
   }
   std::string head = ApproximateMacRoman(posixName);
   std::string extension;
+  // An extension holding '#' would hide the tag, which is found as the last '#'.
   if (const size_t dot = head.rfind('.'); dot != std::string::npos && dot > 0 &&
-                                          head.size() - dot <= 16) {
+                                          head.size() - dot <= 16 &&
+                                          head.find('#', dot) == std::string::npos) {
     extension = head.substr(dot);
     head.resize(dot);
   }

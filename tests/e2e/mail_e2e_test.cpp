@@ -34,13 +34,18 @@ class MailServer : public ::testing::Test {
 
   bool Deliver(const std::string &body, const std::string &subject,
                const std::string &to = "me@example.org") {
-    return ConfiguredMailDelivery(temp_ / "vigil.ini", {}).deliverMessage(body, subject, to);
+    ConfiguredMailDelivery delivery(temp_ / "vigil.ini", {}, trusted_);
+    const bool accepted = delivery.deliverMessage(body, subject, to);
+    failure_ = delivery.failureReason();
+    return accepted;
   }
 
   std::string Received(const std::string &name) { return FileContents(temp_ / ("received/" + name)); }
 
   vigil::testing::TempFolder temp_;
   std::unique_ptr<HelperProcess> server_;
+  std::string trusted_;  // certificate authorities trusted instead of the system's
+  std::string failure_;  // why the latest delivery failed
 };
 
 TEST_F(MailServer, ReceivesAProperMessage) {
@@ -71,12 +76,27 @@ TEST_F(MailServer, SubjectAndAddressCannotAddHeaders) {
   EXPECT_FALSE(Deliver("Body", "Changed", "me@example.org\r\nBcc: everyone@example.org"));
 }
 
-TEST_F(MailServer, LogsInWithTheConfiguredAccount) {
-  Start("login", "username = vigil\npassword = secret\n");
-  ASSERT_TRUE(Deliver("Body", "Subject"));
+TEST_F(MailServer, LogsInWithTheConfiguredAccountOverStartTls) {
+  Start("tls-login", "username = vigil\npassword = secret\n");
+  EXPECT_FALSE(Deliver("Body", "Subject")) << "a self-signed certificate is not trusted";
+  EXPECT_FALSE(std::filesystem::exists(temp_ / "received/auth"));
+  trusted_ = temp_ / "received/certificate.pem";
+  ASSERT_TRUE(Deliver("Body", "Subject")) << failure_;
   EXPECT_EQ(Received("login"), "vigil");
-  Start("login", "username = vigil\npassword = wrong\n");
+  Start("tls-login", "username = vigil\npassword = wrong\n");
+  trusted_ = temp_ / "received/certificate.pem";
   EXPECT_FALSE(Deliver("Body", "Subject"));
+}
+
+// A server that offers no STARTTLS never sees the password, whatever the
+// preferences say; the failure says why.
+TEST_F(MailServer, ALoginIsNeverSentInClear) {
+  for (const char *security : {"", "security = none\n"}) {
+    Start("login", std::string("username = vigil\npassword = secret\n") + security);
+    EXPECT_FALSE(Deliver("Body", "Subject")) << security;
+    EXPECT_FALSE(std::filesystem::exists(temp_ / "received/auth")) << "the client tried to log in";
+    EXPECT_NE(failure_.find("does not offer encryption"), std::string::npos) << failure_;
+  }
 }
 
 TEST_F(MailServer, RefusedMailIsNotAccepted) {

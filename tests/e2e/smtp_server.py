@@ -1,19 +1,24 @@
 """A mail server on loopback for end-to-end tests, printing its port once it
 listens.
 
-    smtp_server.py OUTPUT_FOLDER accept|login|refuse|silent
+    smtp_server.py OUTPUT_FOLDER accept|login|tls-login|refuse|silent
 
 accept: takes every message and writes, in OUTPUT_FOLDER, `envelope` (sender and
         recipients, a line each), `headers` (the header names in order),
         `subject` (decoded), `body` (decoded, LF line breaks) and `message` (as received).
-login:  the same, for clients that log in as vigil / secret only; the login
-        name is written to `login`.
+login:  the same, for clients that log in as vigil / secret only, offering
+        no encryption; the login name is written to `login`, and the word
+        `attempted` to `auth` when a client tries to log in at all.
+tls-login: login, but offering STARTTLS and taking logins only after it; the
+        self-signed certificate it makes is written to `certificate.pem`.
 refuse: answers 550 to every recipient.
 silent: accepts connections and never says a word."""
 import email
 import email.policy
 import os
 import socket
+import ssl
+import subprocess
 import sys
 import threading
 import time
@@ -50,6 +55,7 @@ class Handler:
 
 
 def authenticate(server, session, envelope, mechanism, auth_data):
+    write("auth", "attempted")
     if auth_data.login == b"vigil" and auth_data.password == b"secret":
         write("login", auth_data.login.decode())
         return AuthResult(success=True)
@@ -76,6 +82,17 @@ else:
     options = {}
     if mode == "login":
         options = dict(authenticator=authenticate, auth_required=True, auth_require_tls=False)
+    elif mode == "tls-login":
+        certificate = os.path.join(folder, "certificate.pem")
+        key = os.path.join(folder, "key.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                        "-keyout", key, "-out", certificate, "-days", "1",
+                        "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"],
+                       check=True, capture_output=True)
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(certificate, key)
+        options = dict(authenticator=authenticate, auth_required=True, auth_require_tls=True,
+                       tls_context=context)
     controller = Controller(Handler(), hostname="127.0.0.1", port=port, **options)
     controller.start()
     print(port, flush=True)
