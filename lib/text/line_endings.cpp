@@ -129,7 +129,7 @@ extern "C" UInt32 TextChangeLineEndings(UInt32 length, char *text, SInt32 type) 
   return static_cast<UInt32>(ConvertInPlace(text, text ? length : 0, type));
 }
 
-extern "C" OSErr TextHandleChangeLineEndings(Handle handle, SInt32 type) {
+extern "C" OSStatus TextHandleChangeLineEndings(Handle handle, SInt32 type) {
   if (handle == nullptr) return nilHandleErr;
   const Size oldSize = GetHandleSize(handle);
   if (const OSErr err = MemError()) return err;

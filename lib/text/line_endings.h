@@ -62,7 +62,7 @@ UInt32 TextChangeLineEndings(UInt32 length, char *text, SInt32 type);
 /* Converts the whole block of a handle and sets its size to the new length.
  * Returns 0; -109 for a null or purged handle; or the memory manager's error
  * when the block cannot grow, in which case it is left as it was. */
-OSErr TextHandleChangeLineEndings(Handle handle, SInt32 type);
+OSStatus TextHandleChangeLineEndings(Handle handle, SInt32 type);
 
 /* The start of the next line (past a line feed, a carriage return, or a pair);
  * the end when there is no line ending. *outRemaining the bytes from there. */
