@@ -28,7 +28,7 @@ class Chars {
     if (size_) std::memcpy(bytes_.data(), str + 1, size_);
   }
   explicit Chars(std::string_view text) : size_(std::min(text.size(), kMax)) {
-    std::memcpy(bytes_.data(), text.data(), size_);
+    if (size_) std::memcpy(bytes_.data(), text.data(), size_);
   }
   std::size_t size() const { return size_; }
   char *data() { return bytes_.data(); }
@@ -39,7 +39,7 @@ class Chars {
   // Callers keep the result within 255 characters.
   void Replace(std::size_t at, std::size_t count, std::string_view with) {
     std::memmove(bytes_.data() + at + with.size(), bytes_.data() + at + count, size_ - at - count);
-    std::memcpy(bytes_.data() + at, with.data(), with.size());
+    if (!with.empty()) std::memcpy(bytes_.data() + at, with.data(), with.size());
     size_ = size_ - count + with.size();
   }
   void Insert(std::size_t at, std::string_view with) { Replace(at, 0, with); }
@@ -211,6 +211,7 @@ extern "C" SInt32 RemoveString(StringPtr str, ConstStr255Param pattern, SInt32 m
       break;
     default: return 0;
   }
+  if (count == 0) return 0;
   Chars s(str);
   s.Erase(std::size_t(at), std::size_t(count));
   s.StoreInto(str);

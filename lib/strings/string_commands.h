@@ -60,7 +60,7 @@ SInt32 InsertAppendString(StringPtr dst, StringPtr src, SInt32 mode, SInt32 trun
  * start 0, maxLen 255). method 2: removes count characters (fewer than the
  * length): position 1 the first ones, 2 the last ones, 3 from offset (clipped
  * at the end), 4 from offset characters before the end (clipped at the end).
- * Other methods or positions return 0. */
+ * Other methods or positions, and removing nothing, return 0. */
 SInt32 RemoveString(StringPtr str, ConstStr255Param pattern, SInt32 method, SInt32 count, SInt32 position,
                     SInt32 offset, SInt32 caseFlag, SInt32 all, SInt32 wildcard);
 
