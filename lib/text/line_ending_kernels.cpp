@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace vigil::text {
 namespace {
@@ -13,89 +16,96 @@ constexpr std::uint8_t kCR = 0x0D;
 constexpr std::uint8_t kLF = 0x0A;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-// The bytes a conversion must stop at. Towards carriage returns only line feeds
-// matter (a pair drops its line feed, a lone one becomes a carriage return);
-// towards line feeds only carriage returns; towards pairs both.
-template <LineEnding kTarget>
-bool StopsAt(std::uint8_t byte) {
-  if constexpr (kTarget == LineEnding::kCR) return byte == kLF;
-  if constexpr (kTarget == LineEnding::kLF) return byte == kCR;
-  return byte == kCR || byte == kLF;
-}
-
 #if defined(__SSE2__)
 constexpr std::size_t kBlock = 16;
 
 __m128i Load(const std::uint8_t *p) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)); }
-void Store(std::uint8_t *p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v); }
 unsigned Mask(__m128i v, std::uint8_t byte) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(byte)))));
 }
-
-template <LineEnding kTarget>
-unsigned StopMask(__m128i v) {
-  if constexpr (kTarget == LineEnding::kCR) return Mask(v, kLF);
-  if constexpr (kTarget == LineEnding::kLF) return Mask(v, kCR);
-  return Mask(v, kCR) | Mask(v, kLF);
-}
-
-// A whole block may be stored ahead of the output position only while the rest
-// of the input guarantees 16 more bytes of output: a shrinking conversion makes
-// at least one byte of every two, a growing one at least one of every one.
-template <LineEnding kTarget>
-constexpr std::size_t kStoreAheadInput = kTarget == LineEnding::kCRLF ? kBlock : 2 * kBlock;
 #endif
 
-// Copies the leading bytes that need no change and returns their number. In
-// place, whole blocks are stored only when every byte of them is consumed, so
-// no byte still to be read is overwritten.
-template <LineEnding kTarget, bool kInPlace>
-std::size_t CopyRun(const std::uint8_t *source, std::size_t length, std::uint8_t *destination) {
-  std::size_t k = 0;
+std::size_t FindLineBreakPortable(const std::uint8_t *text, std::size_t length) {
+  std::size_t i = 0;
 #if defined(__SSE2__)
-  for (; k + kStoreAheadInput<kTarget> <= length; k += kBlock) {
-    const __m128i block = Load(source + k);
-    const unsigned stops = StopMask<kTarget>(block);
-    if (stops == 0) {
-      Store(destination + k, block);
-      continue;
-    }
-    const auto before = static_cast<std::size_t>(__builtin_ctz(stops));
-    if constexpr (kInPlace) {
-      std::memmove(destination + k, source + k, before);
-    } else {
-      Store(destination + k, block);
-    }
-    return k + before;
+  for (; i + kBlock <= length; i += kBlock) {
+    const __m128i block = Load(text + i);
+    const unsigned stops = Mask(block, kCR) | Mask(block, kLF);
+    if (stops) return i + static_cast<std::size_t>(__builtin_ctz(stops));
   }
 #endif
-  const std::size_t start = k;
-  while (k < length && !StopsAt<kTarget>(source[k])) ++k;
-  std::memmove(destination + start, source + start, k - start);
-  return k;
+  while (i < length && text[i] != kCR && text[i] != kLF) ++i;
+  return i;
 }
 
-// Forward conversion. In place (destination == source) it serves the
-// conversions that never grow: the output position never passes the input
-// position, so no byte is overwritten before it is read.
+#if defined(__x86_64__)
+// Most of the time goes into finding the next line ending; where the machine
+// has 32-byte vectors, they look at twice the bytes per step.
+__attribute__((target("avx2"))) std::size_t FindLineBreakAvx2(const std::uint8_t *text, std::size_t length) {
+  std::size_t i = 0;
+  const __m256i cr = _mm256_set1_epi8(static_cast<char>(kCR)), lf = _mm256_set1_epi8(static_cast<char>(kLF));
+  for (; i + 32 <= length; i += 32) {
+    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(text + i));
+    const auto stops = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(block, cr), _mm256_cmpeq_epi8(block, lf))));
+    if (stops) return i + static_cast<std::size_t>(__builtin_ctz(stops));
+  }
+  return i + FindLineBreakPortable(text + i, length - i);
+}
+
+std::size_t FindAnyLineBreak(const std::uint8_t *text, std::size_t length) {
+  using Finder = std::size_t (*)(const std::uint8_t *, std::size_t);
+  static const Finder finder = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? FindLineBreakAvx2 : FindLineBreakPortable;
+  }();
+  return finder(text, length);
+}
+#else
+std::size_t FindAnyLineBreak(const std::uint8_t *text, std::size_t length) {
+  return FindLineBreakPortable(text, length);
+}
+#endif
+
+// Index of the next byte the conversion must act on, or length. Towards
+// carriage returns only line feeds matter (a pair drops its line feed, a lone
+// one becomes a carriage return); towards line feeds only carriage returns;
+// towards pairs both. The C library's memchr is as fast as anything for one byte.
+template <LineEnding kTarget>
+std::size_t NextStop(const std::uint8_t *text, std::size_t length) {
+  if constexpr (kTarget == LineEnding::kCRLF) {
+    return FindAnyLineBreak(text, length);
+  } else {
+    const void *found = std::memchr(text, kTarget == LineEnding::kCR ? kLF : kCR, length);
+    return found ? static_cast<std::size_t>(static_cast<const std::uint8_t *>(found) - text) : length;
+  }
+}
+
+// Forward conversion: copy the run up to the next stop, convert the stop. In
+// place (destination == source) it serves the conversions that never grow:
+// the output position never passes the input position, so no byte is
+// overwritten before it is read.
 template <LineEnding kTarget, bool kInPlace>
 std::size_t Convert(const std::uint8_t *source, std::size_t length, std::uint8_t *destination) {
   std::size_t i = 0, w = 0;
-  bool afterCR = false;  // tracked, not read back: in place a stop's byte may be overwritten
   while (i < length) {
-    const std::size_t run = CopyRun<kTarget, kInPlace>(source + i, length - i, destination + w);
-    if (run > 0) afterCR = source[i + run - 1] == kCR;
+    const std::size_t run = NextStop<kTarget>(source + i, length - i);
+    // Read before the run moves: in place, a stop written earlier may lie there.
+    const bool afterCR = run > 0 && source[i + run - 1] == kCR;
+    if (kInPlace) {
+      if (w != i) std::memmove(destination + w, source + i, run);
+    } else {
+      std::memcpy(destination + w, source + i, run);
+    }
     i += run;
     w += run;
     if (i == length) break;
-    const std::uint8_t stop = source[i];
-    const bool pairFollows = stop == kCR && i + 1 < length && source[i + 1] == kLF;
+    const bool pairFollows = source[i] == kCR && i + 1 < length && source[i + 1] == kLF;
     if constexpr (kTarget == LineEnding::kLF) {
       destination[w++] = kLF;
       i += pairFollows ? 2 : 1;
     } else if constexpr (kTarget == LineEnding::kCR) {
       if (!afterCR) destination[w++] = kCR;  // a pair keeps the carriage return already copied
-      afterCR = false;
       i += 1;
     } else {
       destination[w++] = kCR;
@@ -110,7 +120,8 @@ std::size_t Convert(const std::uint8_t *source, std::size_t length, std::uint8_t
 std::size_t FindLastLineBreak(const std::uint8_t *text, std::size_t end) {
 #if defined(__SSE2__)
   for (; end >= kBlock; end -= kBlock) {
-    const unsigned stops = StopMask<LineEnding::kCRLF>(Load(text + end - kBlock));
+    const __m128i block = Load(text + end - kBlock);
+    const unsigned stops = Mask(block, kCR) | Mask(block, kLF);
     if (stops) return end - kBlock + static_cast<std::size_t>(31 - __builtin_clz(stops));
   }
 #endif
@@ -190,16 +201,6 @@ std::size_t ConvertLineEndingsInPlace(std::uint8_t *text, std::size_t length, Li
   return GrowToPairsInPlace(text, length, convertedSize);
 }
 
-std::size_t FindLineBreak(const std::uint8_t *text, std::size_t length) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  for (; i + kBlock <= length; i += kBlock) {
-    const unsigned stops = StopMask<LineEnding::kCRLF>(Load(text + i));
-    if (stops) return i + static_cast<std::size_t>(__builtin_ctz(stops));
-  }
-#endif
-  while (i < length && text[i] != kCR && text[i] != kLF) ++i;
-  return i;
-}
+std::size_t FindLineBreak(const std::uint8_t *text, std::size_t length) { return FindAnyLineBreak(text, length); }
 
 }  // namespace vigil::text

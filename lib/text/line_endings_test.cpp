@@ -158,7 +158,7 @@ TEST(LineEndings, SkipsLines) {
 // the 16- and 32-byte blocks of the fast paths.
 std::string RandomText(std::mt19937 &rng) {
   static const char kAlphabet[] = {'a', 'b', '\r', '\n', '\r', '\n', 'c', '\0'};
-  std::string text(rng() % 100, ' ');
+  std::string text(rng() % 200, ' ');
   for (char &c : text) c = kAlphabet[rng() % sizeof kAlphabet];
   return text;
 }
