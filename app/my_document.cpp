@@ -1,8 +1,8 @@
 #include "app/my_document.hpp"
 
 #include "app/document_settings.hpp"
-#include "bridge/folder_catalog.h"
-#include "bridge/reveal.h"
+#include "lib/files/folder_catalog.h"
+#include "lib/files/reveal.h"
 #include "platform/core/result_codes.h"
 #include "platform/desktop/file_existence.hpp"
 #include "platform/desktop/localized_strings.hpp"

@@ -1,6 +1,6 @@
 // Revealing an item in a file manager on a private session bus, and what
 // happens when there is no file manager or no bus at all.
-#include "bridge/reveal.h"
+#include "lib/files/reveal.h"
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/events/apple_events.h"

@@ -1,4 +1,4 @@
-#include "bridge/reveal.h"
+#include "lib/files/reveal.h"
 
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"

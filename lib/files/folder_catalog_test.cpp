@@ -1,4 +1,4 @@
-#include "bridge/folder_catalog.h"
+#include "lib/files/folder_catalog.h"
 
 #include "platform/core/result_codes.h"
 #include "platform/files/catalog.h"
