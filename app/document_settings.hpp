@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/document_outlets.hpp"
-#include "platform/desktop/archived_dictionary.hpp"
+#include "platform/desktop/archive/archived_dictionary.hpp"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 #include "app/document_test_services.hpp"
 #include "app/my_document.hpp"
 #include "app/stored_window.hpp"
-#include "platform/desktop/typedstream_reader.hpp"
-#include "platform/desktop/typedstream_writer.hpp"
+#include "platform/desktop/archive/typedstream_reader.hpp"
+#include "platform/desktop/archive/typedstream_writer.hpp"
 #include "platform/desktop/virtual_run_loop.hpp"
 #include "tests/support/temp_folder.hpp"
 

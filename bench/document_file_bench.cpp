@@ -4,7 +4,7 @@
 // ratio is the price of never losing the previous document.
 #include "bench/bench_ratios.hpp"
 #include "platform/desktop/atomic_file.hpp"
-#include "platform/desktop/typedstream_writer.hpp"
+#include "platform/desktop/archive/typedstream_writer.hpp"
 
 #include <cstdlib>
 #include <filesystem>

@@ -4,11 +4,11 @@
 #include "app/headless/status_printer.hpp"
 #include "app/my_document.hpp"
 #include "app/stored_window.hpp"
-#include "platform/desktop/configured_mail_delivery.hpp"
+#include "platform/desktop/mail/configured_mail_delivery.hpp"
 #include "platform/desktop/desktop_services.hpp"
 #include "platform/desktop/preferences.hpp"
 #include "platform/desktop/real_run_loop.hpp"
-#include "platform/desktop/typedstream_reader.hpp"
+#include "platform/desktop/archive/typedstream_reader.hpp"
 
 #include <signal.h>
 #include <unistd.h>

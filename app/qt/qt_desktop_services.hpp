@@ -8,7 +8,7 @@
 #include "app/qt/message_box_alerts.hpp"
 #include "app/qt/preferences_user_defaults.hpp"
 #include "app/qt/qt_run_loop.hpp"
-#include "platform/desktop/configured_mail_delivery.hpp"
+#include "platform/desktop/mail/configured_mail_delivery.hpp"
 #include "platform/desktop/desktop_services.hpp"
 #include "platform/desktop/preferences.hpp"
 #include "platform/desktop/workspace.hpp"

@@ -1,7 +1,7 @@
 #include "platform/desktop/child_processes.hpp"
-#include "platform/desktop/default_applications.hpp"
+#include "platform/desktop/xdg/default_applications.hpp"
 #include "platform/desktop/file_existence.hpp"
-#include "platform/desktop/mime_types.hpp"
+#include "platform/desktop/xdg/mime_types.hpp"
 #include "platform/desktop/workspace.hpp"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/desktop/typedstream_reader.hpp"
+#include "platform/desktop/archive/typedstream_reader.hpp"
 
 #include <bit>
 #include <cstdint>

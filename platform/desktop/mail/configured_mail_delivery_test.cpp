@@ -1,5 +1,5 @@
 // Delivery through the local sendmail program; SMTP servers are end-to-end tests.
-#include "platform/desktop/configured_mail_delivery.hpp"
+#include "platform/desktop/mail/configured_mail_delivery.hpp"
 
 #include "tests/support/file_contents.hpp"
 #include "tests/support/scoped_environment.hpp"

@@ -1,6 +1,6 @@
-#include "platform/desktop/typedstream_writer.hpp"
+#include "platform/desktop/archive/typedstream_writer.hpp"
 
-#include "platform/desktop/typedstream_format.hpp"
+#include "platform/desktop/archive/typedstream_format.hpp"
 
 #include <algorithm>
 #include <limits>

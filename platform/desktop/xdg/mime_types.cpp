@@ -1,6 +1,6 @@
-#include "platform/desktop/mime_types.hpp"
+#include "platform/desktop/xdg/mime_types.hpp"
 
-#include "platform/desktop/xdg_directories.hpp"
+#include "platform/desktop/xdg/xdg_directories.hpp"
 
 #include <fnmatch.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "platform/desktop/typedstream_reader.hpp"
+#include "platform/desktop/archive/typedstream_reader.hpp"
 
-#include "platform/desktop/typedstream_format.hpp"
+#include "platform/desktop/archive/typedstream_format.hpp"
 
 #include <bit>
 #include <cmath>

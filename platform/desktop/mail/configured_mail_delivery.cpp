@@ -1,7 +1,7 @@
-#include "platform/desktop/configured_mail_delivery.hpp"
+#include "platform/desktop/mail/configured_mail_delivery.hpp"
 
-#include "platform/desktop/internet_message.hpp"
-#include "platform/desktop/mail_transports.hpp"
+#include "platform/desktop/mail/internet_message.hpp"
+#include "platform/desktop/mail/mail_transports.hpp"
 #include "platform/desktop/preferences.hpp"
 
 #include <pwd.h>

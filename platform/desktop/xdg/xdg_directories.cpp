@@ -1,4 +1,4 @@
-#include "platform/desktop/xdg_directories.hpp"
+#include "platform/desktop/xdg/xdg_directories.hpp"
 
 #include "platform/desktop/open_panel.hpp"
 

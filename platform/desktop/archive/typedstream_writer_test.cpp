@@ -1,6 +1,6 @@
-#include "platform/desktop/typedstream_writer.hpp"
+#include "platform/desktop/archive/typedstream_writer.hpp"
 
-#include "platform/desktop/typedstream_reader.hpp"
+#include "platform/desktop/archive/typedstream_reader.hpp"
 
 #include <cstdint>
 #include <limits>

@@ -1,5 +1,5 @@
 #include "platform/desktop/child_processes.hpp"
-#include "platform/desktop/mail_transports.hpp"
+#include "platform/desktop/mail/mail_transports.hpp"
 
 namespace vigil::desktop {
 

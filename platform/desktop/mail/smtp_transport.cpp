@@ -1,4 +1,4 @@
-#include "platform/desktop/mail_transports.hpp"
+#include "platform/desktop/mail/mail_transports.hpp"
 
 #include <curl/curl.h>
 

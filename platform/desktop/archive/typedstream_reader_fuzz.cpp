@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the settings archive reader. Besides crashes, hangs and
 // unbounded allocation, it checks that whatever the reader accepts, the writer
 // writes in a form the reader gives back unchanged.
-#include "platform/desktop/typedstream_reader.hpp"
-#include "platform/desktop/typedstream_writer.hpp"
+#include "platform/desktop/archive/typedstream_reader.hpp"
+#include "platform/desktop/archive/typedstream_writer.hpp"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // dictionary of string keys to numbers and strings.
 #pragma once
 
-#include "platform/desktop/archived_dictionary.hpp"
+#include "platform/desktop/archive/archived_dictionary.hpp"
 
 #include <cstdint>
 #include <optional>

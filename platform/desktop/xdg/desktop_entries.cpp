@@ -1,4 +1,4 @@
-#include "platform/desktop/desktop_entries.hpp"
+#include "platform/desktop/xdg/desktop_entries.hpp"
 
 #include "platform/desktop/child_processes.hpp"
 #include "platform/files/file_uris.hpp"

@@ -2,7 +2,7 @@
 // writes it, so that the platform reads our documents and we read its own.
 #pragma once
 
-#include "platform/desktop/archived_dictionary.hpp"
+#include "platform/desktop/archive/archived_dictionary.hpp"
 
 #include <cstdint>
 #include <vector>

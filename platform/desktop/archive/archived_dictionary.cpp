@@ -1,4 +1,4 @@
-#include "platform/desktop/archived_dictionary.hpp"
+#include "platform/desktop/archive/archived_dictionary.hpp"
 
 namespace vigil {
 

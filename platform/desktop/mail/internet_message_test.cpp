@@ -1,4 +1,4 @@
-#include "platform/desktop/internet_message.hpp"
+#include "platform/desktop/mail/internet_message.hpp"
 
 #include "tests/support/scoped_environment.hpp"
 
