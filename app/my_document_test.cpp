@@ -1,6 +1,6 @@
 #include "app/my_document.hpp"
 
-#include "app/document_test_services.hpp"
+#include "tests/support/document_test_services.hpp"
 #include "app/stored_window.hpp"
 #include "platform/desktop/virtual_run_loop.hpp"
 #include "tests/support/temp_folder.hpp"

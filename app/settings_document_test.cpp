@@ -1,5 +1,5 @@
 #include "app/document_settings.hpp"
-#include "app/document_test_services.hpp"
+#include "tests/support/document_test_services.hpp"
 #include "app/my_document.hpp"
 #include "app/stored_window.hpp"
 #include "platform/desktop/archive/typedstream_reader.hpp"

@@ -3,7 +3,7 @@
 // run with --peer-window: one window with one line of text). Both run on a
 // private Xvfb; a window counts as drawn when its pixels on the X server show
 // text (many distinct colours), read back over the X protocol.
-#include "app/qt/xvfb_server.hpp"
+#include "tests/support/xvfb_server.hpp"
 #include "bench/bench_ratios.hpp"
 
 #include <xcb/xcb.h>

@@ -1,6 +1,6 @@
 // One examination of a large folder by the watch, against a plain getdents loop
 // over the same folder and against `find DIR -mindepth 1 -maxdepth 1 | wc -l`.
-#include "app/document_test_services.hpp"
+#include "tests/support/document_test_services.hpp"
 #include "app/my_document.hpp"
 #include "app/stored_window.hpp"
 #include "bench/bench_ratios.hpp"

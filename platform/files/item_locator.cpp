@@ -6,7 +6,7 @@
 #include "platform/files/folder_entries.hpp"
 #include "platform/files/item_names.hpp"
 #include "platform/files/item_table.hpp"
-#include "platform/text/lexical_path.hpp"
+#include "platform/core/lexical_path.hpp"
 
 #include <cerrno>
 #include <cstdlib>

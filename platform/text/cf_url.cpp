@@ -1,7 +1,7 @@
 #include "platform/text/cf_url.h"
 
 #include "platform/text/cf_object.hpp"
-#include "platform/text/lexical_path.hpp"
+#include "platform/core/lexical_path.hpp"
 
 #include <memory>
 

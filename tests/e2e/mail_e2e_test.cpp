@@ -1,7 +1,7 @@
 // Mail through a real SMTP server on loopback: what it receives, and the
 // failures (a refusing server, a silent one, no server at all).
 #include "platform/desktop/mail/configured_mail_delivery.hpp"
-#include "tests/e2e/helper_process.hpp"
+#include "tests/support/helper_process.hpp"
 #include "tests/support/file_contents.hpp"
 #include "tests/support/temp_folder.hpp"
 

@@ -7,7 +7,7 @@
 #include "platform/files/alias_records.h"
 #include "platform/files/catalog.h"
 #include "platform/memory/handles.h"
-#include "tests/e2e/helper_process.hpp"
+#include "tests/support/helper_process.hpp"
 #include "tests/support/file_contents.hpp"
 #include "tests/support/scoped_environment.hpp"
 #include "tests/support/temp_folder.hpp"

@@ -1,4 +1,4 @@
-#include "platform/text/lexical_path.hpp"
+#include "platform/core/lexical_path.hpp"
 
 #include <unistd.h>
 
