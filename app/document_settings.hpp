@@ -9,6 +9,10 @@
 
 namespace vigil::app {
 
+// A document's settings are an archived dictionary of typedstream values.
+using desktop::archive::ArchivedDictionary;
+using desktop::archive::ArchivedValue;
+
 inline constexpr const char *kSendAnEmailCheckBoxKey = "kSendAnEmailCheckBoxKey";
 inline constexpr const char *kBeepCheckBoxKey = "kBeepCheckBoxKey";
 inline constexpr const char *kRevealTargetCheckBoxKey = "kRevealTargetCheckBoxKey";

@@ -8,6 +8,7 @@
 #include "platform/desktop/localized_strings.hpp"
 #include "platform/desktop/archive/typedstream_reader.hpp"
 #include "platform/desktop/archive/typedstream_writer.hpp"
+#include "platform/desktop/xdg/xdg_directories.hpp"
 #include "platform/files/aliases.h"
 #include "platform/files/catalog.h"
 #include "platform/text/cf_string.h"
@@ -348,7 +349,7 @@ void MyDocument::buttonChooseFolder(const void *) {
   mOpenPanel->setCanChooseDirectories(true);
   mOpenPanel->setCanChooseFiles(false);
   mOpenPanel->setTitle(LocalizedString("ChooseFolderToMonitor"));
-  mOpenPanel->beginSheet(desktop::HomeDirectory(), "", {}, mWindow,
+  mOpenPanel->beginSheet(desktop::xdg::HomeDirectory(), "", {}, mWindow,
                          [this](desktop::OpenPanel &panel, int returnCode) {
                            handleChangeDone(panel, returnCode, nullptr);
                          });
@@ -380,7 +381,7 @@ bool MyDocument::loadDataRepresentation(const std::vector<std::uint8_t> &data, c
 }
 
 void MyDocument::restoreUIStateForDocument(const std::vector<std::uint8_t> &data) {
-  const std::optional<ArchivedDictionary> settings = Unarchive(data);
+  const std::optional<ArchivedDictionary> settings = desktop::archive::Unarchive(data);
   if (!settings) {
     // Contents that do not decode change nothing and show nothing; the file
     // they came from is not overwritten by a later Save.

@@ -92,7 +92,8 @@ TEST_F(SettingsDocumentTest, EveryKeyComesBackAfterSaveAndReopen) {
 TEST_F(SettingsDocumentTest, SavingAppliesTheIntervalsLowerBound) {
   OpenDocument document(services);
   document.window.interval.setStringValue("0.5");
-  const auto settings = Unarchive(document.document.makeSettingsDataRepresentation());
+  const auto settings =
+      desktop::archive::Unarchive(document.document.makeSettingsDataRepresentation());
   ASSERT_TRUE(settings);
   EXPECT_EQ(std::get<std::string>(*settings->Find(kCheckTimeIntervalTextFieldKey)), "1");
   EXPECT_EQ(document.window.interval.stringValue(), "1");

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::uint8_t> SettingsArchive() {
-  vigil::ArchivedDictionary settings;
+  vigil::desktop::archive::ArchivedDictionary settings;
   for (const char* key : {"kSendAnEmailCheckBoxKey", "kBeepCheckBoxKey", "kRevealTargetCheckBoxKey",
                           "kCheckItemCountChangeCheckBoxKey", "kCheckModificationDateChangeCheckBoxKey",
                           "kStopCheckingForChangesCheckBoxKey", "kCheckTimeIntervalUnitsPopupKey",
@@ -30,7 +30,7 @@ std::vector<std::uint8_t> SettingsArchive() {
                           "kOpenFilePath1TextFieldKey", "kOpenFilePath2TextFieldKey"}) {
     settings.Set(key, std::string("/home/user/some folder/some file.txt"));
   }
-  return vigil::Archive(settings);
+  return vigil::desktop::archive::Archive(settings);
 }
 
 fs::path DocumentPath() {

@@ -35,7 +35,7 @@ class HeadlessServices : public desktop::DesktopServices {
   desktop::TerminalBell bell;
   desktop::StreamAlertPresenter alertsOnStandardError;
   desktop::FreedesktopWorkspace defaultApplications;
-  desktop::ConfiguredMailDelivery configuredMail{desktop::Preferences::DefaultPath()};
+  desktop::mail::ConfiguredMailDelivery configuredMail{desktop::Preferences::DefaultPath()};
 };
 
 // A document with its window of stored controls, its file's settings put back
@@ -52,7 +52,7 @@ struct HeadlessDocument {
 // or is not one.
 std::optional<std::string> LoadSettings(const std::string &path, std::vector<std::uint8_t> *data) {
   if (auto error = desktop::ReadWholeFile(path, data, 16 * 1024 * 1024)) return error;
-  if (!Unarchive(*data)) return "\"" + path + "\" is not a settings document";
+  if (!desktop::archive::Unarchive(*data)) return "\"" + path + "\" is not a settings document";
   return std::nullopt;
 }
 

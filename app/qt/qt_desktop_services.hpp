@@ -31,7 +31,7 @@ class QtDesktopServices : public desktop::DesktopServices {
   BellSound bell_;
   MessageBoxAlerts alerts_;
   desktop::FreedesktopWorkspace workspace_;
-  desktop::ConfiguredMailDelivery mail_{desktop::Preferences::DefaultPath()};
+  desktop::mail::ConfiguredMailDelivery mail_{desktop::Preferences::DefaultPath()};
   PreferencesUserDefaults defaults_{desktop::Preferences::DefaultPath()};
 };
 

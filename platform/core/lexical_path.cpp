@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace vigil::text {
+namespace vigil {
 
 std::optional<std::string> AbsoluteLexicalPath(std::string_view path) {
   if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
@@ -34,4 +34,4 @@ std::optional<std::string> AbsoluteLexicalPath(std::string_view path) {
   return out;
 }
 
-}  // namespace vigil::text
+}  // namespace vigil

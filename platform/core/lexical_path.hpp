@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vigil::text {
+namespace vigil {
 
 // Joins a relative path to the current folder, folds repeated '/', drops "."
 // components and a trailing '/'. ".." is kept, since only the file system knows
@@ -13,4 +13,4 @@ namespace vigil::text {
 // NUL byte, or the current folder cannot be read.
 std::optional<std::string> AbsoluteLexicalPath(std::string_view path);
 
-}  // namespace vigil::text
+}  // namespace vigil

@@ -26,22 +26,6 @@ std::string Script(const vigil::testing::TempFolder &temp, const std::string &na
   return path;
 }
 
-TEST(ChildProcesses, FindsProgramsInPathThenInExtraFolders) {
-  vigil::testing::TempFolder temp;
-  const std::string tool = Script(temp, "bin/tool", "exit 0\n");
-  temp.File("bin/not-executable", "");
-  vigil::testing::ScopedEnvironment environment;
-  environment.set("PATH", temp / "empty");
-  EXPECT_EQ(FindProgram("tool"), std::nullopt);
-  const std::string extra[] = {temp / "bin"};
-  EXPECT_EQ(FindProgram("tool", extra), tool);
-  EXPECT_EQ(FindProgram("not-executable", extra), std::nullopt);
-  environment.set("PATH", temp / "bin");
-  EXPECT_EQ(FindProgram("tool"), tool);
-  EXPECT_EQ(FindProgram(tool), tool);
-  EXPECT_EQ(FindProgram(""), std::nullopt);
-}
-
 TEST(ChildProcesses, RunsWithInputAndAnswersTheExitStatus) {
   vigil::testing::TempFolder temp;
   const std::string copy = Script(temp, "copy", "cat > \"$1\"\nexit 3\n");

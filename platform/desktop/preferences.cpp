@@ -54,7 +54,7 @@ bool CreatePrivateFile(const std::string &path) {
 
 }  // namespace
 
-std::string Preferences::DefaultPath() { return ConfigHome() + "/vigil/vigil.ini"; }
+std::string Preferences::DefaultPath() { return xdg::ConfigHome() + "/vigil/vigil.ini"; }
 
 Preferences::Preferences(std::string path) : path_(std::move(path)) {
   std::ifstream file(path_);

@@ -60,7 +60,7 @@ OSErr ResolvedPath(const std::string &path, std::string *resolved) {
 }
 
 OSErr CanonicalItemPath(std::string_view absolutePath, std::string *canonical) {
-  auto lexical = text::AbsoluteLexicalPath(absolutePath);
+  auto lexical = AbsoluteLexicalPath(absolutePath);
   if (!lexical) return bdNamErr;
   if (*lexical == "/") {
     *canonical = "/";

@@ -16,7 +16,7 @@ namespace {
 
 using vigil::testing::FileContents;
 
-using vigil::desktop::ConfiguredMailDelivery;
+using vigil::desktop::mail::ConfiguredMailDelivery;
 using vigil::testing::HelperProcess;
 
 class MailServer : public ::testing::Test {

@@ -1,6 +1,6 @@
 #include "platform/desktop/archive/archived_dictionary.hpp"
 
-namespace vigil {
+namespace vigil::desktop::archive {
 
 void ArchivedDictionary::Set(std::string key, ArchivedValue value) {
   if (const auto found = positions_.find(key); found != positions_.end()) {
@@ -16,4 +16,4 @@ const ArchivedValue* ArchivedDictionary::Find(std::string_view key) const {
   return found == positions_.end() ? nullptr : &entries_[found->second].second;
 }
 
-}  // namespace vigil
+}  // namespace vigil::desktop::archive

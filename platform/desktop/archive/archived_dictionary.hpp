@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-namespace vigil {
+namespace vigil::desktop::archive {
 
 // A value keeps its kind: a number archived as an integer stays an integer, a
 // string stays a string, so the document can tell them apart.
@@ -52,4 +52,4 @@ class ArchivedDictionary {
   std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> positions_;
 };
 
-}  // namespace vigil
+}  // namespace vigil::desktop::archive

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vigil::typedstream {
+namespace vigil::desktop::archive::typedstream {
 
 inline constexpr std::uint8_t kStreamerVersion = 4;
 // The signature tells the byte order of every multi-byte number that follows.
@@ -46,4 +46,4 @@ inline constexpr std::string_view kIntEncoding = "i";
 inline constexpr std::string_view kBytesEncoding = "+";
 inline constexpr std::string_view kCStringEncoding = "*";
 
-}  // namespace vigil::typedstream
+}  // namespace vigil::desktop::archive::typedstream

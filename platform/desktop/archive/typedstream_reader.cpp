@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vigil {
+namespace vigil::desktop::archive {
 namespace {
 
 using namespace typedstream;
@@ -315,4 +315,4 @@ std::optional<ArchivedDictionary> Unarchive(std::span<const std::uint8_t> data) 
   }
 }
 
-}  // namespace vigil
+}  // namespace vigil::desktop::archive

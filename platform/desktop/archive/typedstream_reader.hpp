@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-namespace vigil {
+namespace vigil::desktop::archive {
 
 // The archived dictionary, or nothing when the data is not such an archive. Takes
 // either byte order, references to anything written earlier, unknown subclasses of
@@ -17,4 +17,4 @@ namespace vigil {
 // nothing: time and memory stay linear in the size of the data.
 std::optional<ArchivedDictionary> Unarchive(std::span<const std::uint8_t> data);
 
-}  // namespace vigil
+}  // namespace vigil::desktop::archive

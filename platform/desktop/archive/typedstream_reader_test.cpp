@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vigil {
+namespace vigil::desktop::archive {
 namespace {
 
 // Builds archives byte by byte, so that each test spells out what the platform's
@@ -320,4 +320,4 @@ TEST(TypedstreamReader, BoundsTheTextCopiedThroughReferences) {
 }
 
 }  // namespace
-}  // namespace vigil
+}  // namespace vigil::desktop::archive

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <variant>
 
-namespace vigil {
+namespace vigil::desktop::archive {
 namespace {
 
 using namespace typedstream;
@@ -162,4 +162,4 @@ std::vector<std::uint8_t> Archive(const ArchivedDictionary& dictionary) {
   return Writer().Write(dictionary);
 }
 
-}  // namespace vigil
+}  // namespace vigil::desktop::archive

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace vigil {
+namespace vigil::desktop::archive {
 
 // A little-endian typedstream whose root object is a mutable dictionary of the
 // entries in their order: keys and string values as strings, integers as 32-bit
@@ -15,4 +15,4 @@ namespace vigil {
 // cannot hold.
 std::vector<std::uint8_t> Archive(const ArchivedDictionary& dictionary);
 
-}  // namespace vigil
+}  // namespace vigil::desktop::archive

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vigil {
+namespace vigil::desktop::archive {
 namespace {
 
 using namespace std::string_view_literals;
@@ -117,4 +117,4 @@ TEST(TypedstreamWriter, EmptyDictionary) {
 }
 
 }  // namespace
-}  // namespace vigil
+}  // namespace vigil::desktop::archive

@@ -9,7 +9,7 @@
 
 #include <charconv>
 
-namespace vigil::desktop {
+namespace vigil::desktop::mail {
 namespace {
 
 constexpr int kLongestTimeoutSeconds = 30;
@@ -70,4 +70,4 @@ bool ConfiguredMailDelivery::deliverMessage(const std::string &body, const std::
   return SendWithSmtp(smtp, sender, recipient, ComposeMessage(fields, "\r\n"), timeout);
 }
 
-}  // namespace vigil::desktop
+}  // namespace vigil::desktop::mail

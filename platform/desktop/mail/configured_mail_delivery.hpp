@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace vigil::desktop {
+namespace vigil::desktop::mail {
 
 class ConfiguredMailDelivery : public MailDelivery {
  public:
@@ -36,4 +36,4 @@ class ConfiguredMailDelivery : public MailDelivery {
   std::vector<std::string> sendmailFolders_;
 };
 
-}  // namespace vigil::desktop
+}  // namespace vigil::desktop::mail

@@ -15,7 +15,7 @@ namespace {
 
 using vigil::testing::FileContents;
 
-using vigil::desktop::ConfiguredMailDelivery;
+using vigil::desktop::mail::ConfiguredMailDelivery;
 
 class SendmailDelivery : public ::testing::Test {
  protected:

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace vigil::desktop {
+namespace vigil::desktop::mail {
 namespace {
 
 constexpr size_t kLongestPlainSubject = 900;  // well inside the 998-byte line limit
@@ -226,4 +226,4 @@ std::string ComposeMessage(const MessageFields &fields, std::string_view lineEnd
   return message;
 }
 
-}  // namespace vigil::desktop
+}  // namespace vigil::desktop::mail

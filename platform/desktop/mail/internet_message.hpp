@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vigil::desktop {
+namespace vigil::desktop::mail {
 
 // True for a bare address "local@domain" of printable ASCII: the local part of
 // letters, digits, dots and the other characters RFC 5322 allows unquoted, the
@@ -47,4 +47,4 @@ std::string MessageDate(std::time_t when);
 // A new unique message ID in the given domain.
 std::string NewMessageId(std::string_view domain);
 
-}  // namespace vigil::desktop
+}  // namespace vigil::desktop::mail

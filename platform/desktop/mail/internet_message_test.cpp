@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace vigil::desktop;
+using namespace vigil::desktop::mail;
 
 TEST(InternetMessage, AddressesAreBareAndCannotCarryHeaders) {
   for (const char *good : {"me@example.org", "first.last+tag@mail.example.co.uk", "x@localhost",

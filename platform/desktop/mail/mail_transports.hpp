@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-namespace vigil::desktop {
+namespace vigil::desktop::mail {
 
 struct SmtpServer {
   std::string url;  // smtp://host[:port] (STARTTLS when offered) or smtps://host[:port]
@@ -25,4 +25,4 @@ bool SendWithSmtp(const SmtpServer &server, const std::string &from, const std::
 bool SendWithSendmail(const std::string &message, std::span<const std::string> extraFolders,
                       std::chrono::seconds timeout);
 
-}  // namespace vigil::desktop
+}  // namespace vigil::desktop::mail

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string_view>
 
-namespace vigil::desktop {
+namespace vigil::desktop::mail {
 namespace {
 
 struct EasyRelease {
@@ -61,4 +61,4 @@ bool SendWithSmtp(const SmtpServer &server, const std::string &from, const std::
   return curl_easy_perform(handle) == CURLE_OK;
 }
 
-}  // namespace vigil::desktop
+}  // namespace vigil::desktop::mail

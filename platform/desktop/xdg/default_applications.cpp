@@ -11,7 +11,7 @@
 #include <map>
 #include <set>
 
-namespace vigil::desktop {
+namespace vigil::desktop::xdg {
 namespace {
 
 using AssociationGroup = std::map<std::string, std::vector<std::string>>;
@@ -154,4 +154,4 @@ std::optional<DesktopEntry> DefaultApplicationFor(const std::string &mimeType) {
   return std::nullopt;
 }
 
-}  // namespace vigil::desktop
+}  // namespace vigil::desktop::xdg

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace vigil::desktop {
+namespace vigil::desktop::xdg {
 
 // The launchable entry that opens a type: the first installed application of
 // the type's Default Applications in the mimeapps.list files (most important
@@ -19,4 +19,4 @@ namespace vigil::desktop {
 // nothing opens the type itself, its parent types are tried in order.
 std::optional<DesktopEntry> DefaultApplicationFor(const std::string &mimeType);
 
-}  // namespace vigil::desktop
+}  // namespace vigil::desktop::xdg

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace vigil::desktop;
+using namespace vigil::desktop::xdg;
 
 // A desktop of its own: data and config folders in a temporary folder, none of
 // the machine's.

@@ -1,12 +1,12 @@
 #include "platform/desktop/xdg/desktop_entries.hpp"
 
-#include "platform/desktop/child_processes.hpp"
+#include "platform/desktop/xdg/program_search.hpp"
 #include "platform/files/file_uris.hpp"
 
 #include <fstream>
 #include <string_view>
 
-namespace vigil::desktop {
+namespace vigil::desktop::xdg {
 namespace {
 
 // The escapes of string values: \s \n \t \r \\; others are kept as they are,
@@ -164,4 +164,4 @@ std::optional<std::vector<std::string>> ExpandExec(const DesktopEntry &entry,
   return arguments;
 }
 
-}  // namespace vigil::desktop
+}  // namespace vigil::desktop::xdg

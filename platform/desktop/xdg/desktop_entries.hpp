@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vigil::desktop {
+namespace vigil::desktop::xdg {
 
 struct DesktopEntry {
   std::string path;  // the .desktop file
@@ -39,4 +39,4 @@ bool IsLaunchable(const DesktopEntry &entry);
 std::optional<std::vector<std::string>> ExpandExec(const DesktopEntry &entry,
                                                    const std::string &filePath);
 
-}  // namespace vigil::desktop
+}  // namespace vigil::desktop::xdg

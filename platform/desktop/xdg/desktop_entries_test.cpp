@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace vigil::desktop;
+using namespace vigil::desktop::xdg;
 using Arguments = std::vector<std::string>;
 
 TEST(DesktopEntries, ReadsTheDesktopEntryGroupOnly) {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <set>
 
-namespace vigil::desktop {
+namespace vigil::desktop::xdg {
 namespace {
 
 struct Glob {
@@ -123,4 +123,4 @@ std::vector<std::string> MimeTypeParents(const std::string &type) {
   return kinds;
 }
 
-}  // namespace vigil::desktop
+}  // namespace vigil::desktop::xdg

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vigil::desktop {
+namespace vigil::desktop::xdg {
 
 // The MIME type of an existing item: inode/directory for a folder; else the
 // best glob pattern of the database for its name (a literal name first, then
@@ -17,4 +17,4 @@ std::string MimeTypeOfFile(const std::string &path);
 // subclasses files, and text/plain for every other text/ type.
 std::vector<std::string> MimeTypeParents(const std::string &type);
 
-}  // namespace vigil::desktop
+}  // namespace vigil::desktop::xdg

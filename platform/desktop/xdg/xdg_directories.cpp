@@ -1,10 +1,11 @@
 #include "platform/desktop/xdg/xdg_directories.hpp"
 
-#include "platform/desktop/open_panel.hpp"
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
-namespace vigil::desktop {
+namespace vigil::desktop::xdg {
 namespace {
 
 // Relative paths are invalid in these variables and are ignored.
@@ -30,6 +31,14 @@ std::vector<std::string> ListVariable(const char *name, const char *fallback) {
 
 }  // namespace
 
+std::string HomeDirectory() {
+  if (const char *home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  if (const passwd *entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+    return entry->pw_dir;
+  }
+  return "/";
+}
+
 std::string ConfigHome() { return HomeVariable("XDG_CONFIG_HOME", "/.config"); }
 std::vector<std::string> ConfigDirs() { return ListVariable("XDG_CONFIG_DIRS", "/etc/xdg"); }
 std::string DataHome() { return HomeVariable("XDG_DATA_HOME", "/.local/share"); }
@@ -43,4 +52,4 @@ std::vector<std::string> AllDataDirs() {
   return folders;
 }
 
-}  // namespace vigil::desktop
+}  // namespace vigil::desktop::xdg

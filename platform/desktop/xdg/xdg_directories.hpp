@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace vigil::desktop {
+namespace vigil::desktop::xdg {
+
+// The user's home folder: $HOME, else the password database's, else "/".
+std::string HomeDirectory();
 
 std::string ConfigHome();               // $XDG_CONFIG_HOME, else ~/.config
 std::vector<std::string> ConfigDirs();  // $XDG_CONFIG_DIRS, else /etc/xdg
@@ -15,4 +18,4 @@ std::vector<std::string> DataDirs();    // $XDG_DATA_DIRS, else /usr/local/share
 // The data home followed by the data dirs, most important first.
 std::vector<std::string> AllDataDirs();
 
-}  // namespace vigil::desktop
+}  // namespace vigil::desktop::xdg
