@@ -27,22 +27,6 @@ struct RefLayout {
 };
 static_assert(sizeof(RefLayout) <= sizeof(FSRef));
 
-std::string FolderOf(const std::string &canonical) {
-  const size_t slash = canonical.rfind('/');
-  return slash == 0 ? "/" : canonical.substr(0, slash);
-}
-
-std::string LastComponent(const std::string &canonical) {
-  return canonical.substr(canonical.rfind('/') + 1);
-}
-
-std::string Join(const std::string &folder, std::string_view name) {
-  std::string path = folder;
-  if (path != "/") path += '/';
-  path += name;
-  return path;
-}
-
 bool IsVolumeRoot(const std::string &canonical, dev_t device, Volume *volume) {
   auto found = VolumeForPath(canonical, device);
   if (!found || found->mountPoint != canonical) return false;
@@ -66,14 +50,14 @@ OSErr CanonicalItemPath(std::string_view absolutePath, std::string *canonical) {
     *canonical = "/";
     return noErr;
   }
-  const std::string last = LastComponent(*lexical);
+  const std::string last = LastPathComponent(*lexical);
   if (last == "..") return ResolvedPath(*lexical, canonical);
   std::string folder;
-  if (const OSErr error = ResolvedPath(FolderOf(*lexical), &folder); error != noErr) {
+  if (const OSErr error = ResolvedPath(FolderOfPath(*lexical), &folder); error != noErr) {
     if (error == fnfErr) return dirNFErr;
     return error;
   }
-  *canonical = Join(folder, last);
+  *canonical = JoinPath(folder, last);
   return noErr;
 }
 
@@ -142,7 +126,7 @@ OSErr SpecFromCanonicalPath(const std::string &canonical, FSSpec *fileSpec) {
     return noErr;
   }
 
-  const std::string folder = FolderOf(canonical);
+  const std::string folder = FolderOfPath(canonical);
   struct stat folderStatus {};
   if (stat(folder.c_str(), &folderStatus) != 0) return dirNFErr;
   auto folderVolume = VolumeForPath(folder, folderStatus.st_dev);
@@ -153,7 +137,7 @@ OSErr SpecFromCanonicalPath(const std::string &canonical, FSSpec *fileSpec) {
   }
   fileSpec->vRefNum = folderVolume->refNum;
   fileSpec->parID = parentID;
-  StorePascalName(PlatformNameFromPosix(LastComponent(canonical), exists ? itemStatus.st_ino : 0),
+  StorePascalName(PlatformNameFromPosix(LastPathComponent(canonical), exists ? itemStatus.st_ino : 0),
                   fileSpec->name, sizeof fileSpec->name);
   return exists ? noErr : fnfErr;
 }
@@ -190,7 +174,7 @@ OSErr PathInFolder(const std::string &folder, const unsigned char *name, std::st
     return bdNamErr;
   }
   struct stat itemStatus {};
-  std::string candidate = Join(folder, posixName);
+  std::string candidate = JoinPath(folder, posixName);
   if (lstat(candidate.c_str(), &itemStatus) == 0) {
     *path = std::move(candidate);
     if (status != nullptr) *status = itemStatus;
@@ -205,7 +189,7 @@ OSErr PathInFolder(const std::string &folder, const unsigned char *name, std::st
       const std::string shortened = PlatformNameFromPosix(entry.name, entry.inode);
       if (shortened.size() == platformName.size() &&
           std::equal(shortened.begin(), shortened.end(), platformName.begin())) {
-        found = Join(folder, entry.name);
+        found = JoinPath(folder, entry.name);
         return false;
       }
       return true;
