@@ -4,6 +4,7 @@
 #include "lib/files/folder_catalog.h"
 #include "lib/files/reveal.h"
 #include "platform/core/result_codes.h"
+#include "platform/core/saturating_conversion.hpp"
 #include "platform/desktop/file_existence.hpp"
 #include "platform/desktop/localized_strings.hpp"
 #include "platform/desktop/archive/typedstream_reader.hpp"
@@ -13,8 +14,6 @@
 #include "platform/files/catalog.h"
 #include "platform/text/cf_string.h"
 
-#include <cmath>
-#include <limits>
 
 namespace vigil::app {
 
@@ -34,15 +33,6 @@ DocBool BooleanOf(const desktop::CheckBox *box) {
 
 std::string FieldText(const desktop::TextField *field) {
   return field != nullptr ? field->stringValue() : std::string();
-}
-
-// A double truncated toward zero into 32 bits, held to the range so that a
-// countdown far out of range cannot overflow.
-SInt32 TruncateToSInt32(double value) {
-  if (std::isnan(value)) return 0;
-  constexpr double kMin = std::numeric_limits<SInt32>::min();
-  constexpr double kMax = std::numeric_limits<SInt32>::max();
-  return static_cast<SInt32>(std::trunc(std::clamp(value, kMin, kMax)));
 }
 
 OSStatus PathToFSRef(const std::string &path, FSRef *ref) {
@@ -388,36 +378,7 @@ void MyDocument::restoreUIStateForDocument(const std::vector<std::uint8_t> &data
     forgetFile();
     return;
   }
-  const auto restoreBox = [&](const char *key, desktop::CheckBox *box) {
-    if (const ArchivedValue *value = settings->Find(key); value != nullptr && box != nullptr) {
-      box->setState(IntegerOf(*value));
-    }
-  };
-  const auto restoreText = [&](const char *key, desktop::TextField *field) {
-    if (const ArchivedValue *value = settings->Find(key); value != nullptr && field != nullptr) {
-      field->setStringValue(app::TextOf(*value));
-    }
-  };
-  restoreBox(kSendAnEmailCheckBoxKey, mOutlets.mSendAnEmailCheckBox);
-  restoreBox(kBeepCheckBoxKey, mOutlets.mBeepCheckBox);
-  restoreBox(kRevealTargetCheckBoxKey, mOutlets.mRevealTargetCheckBox);
-  restoreBox(kCheckItemCountChangeCheckBoxKey, mOutlets.mCheckItemCountChangeCheckBox);
-  restoreBox(kCheckModificationDateChangeCheckBoxKey, mOutlets.mCheckModificationDateChangeCheckBox);
-  restoreBox(kStopCheckingForChangesCheckBoxKey, mOutlets.mStopCheckingForChangesCheckBox);
-  restoreBox(kOpenFilesCheckBoxKey, mOutlets.mCheckBoxOpenFiles);
-  restoreBox(kStartWhenDocumentCheckBoxKey, mOutlets.mCheckBoxStartWhenDocumentOpened);
-  if (const ArchivedValue *unit = settings->Find(kCheckTimeIntervalUnitsPopupKey);
-      unit != nullptr && mOutlets.mCheckTimeIntervalUnitsPopup != nullptr) {
-    mOutlets.mCheckTimeIntervalUnitsPopup->selectItemAtIndex(IntegerOf(*unit));
-  }
-  if (const ArchivedValue *path = settings->Find(kTextFieldFilePathKey)) {
-    setFileIntoWindow(app::TextOf(*path));
-  }
-  restoreText(kEMailMessageTextFieldKey, mOutlets.mEMailMessageTextField);
-  restoreText(kEMailAddressTextFieldKey, mOutlets.mEMailAddressTextField);
-  restoreText(kCheckTimeIntervalTextFieldKey, mOutlets.mCheckTimeIntervalTextField);
-  restoreText(kOpenFilePath1TextFieldKey, mOutlets.mOpenFilePath1);
-  restoreText(kOpenFilePath2TextFieldKey, mOutlets.mOpenFilePath2);
+  ControlsFromSettings(*settings, mOutlets);
 }
 
 }  // namespace vigil::app

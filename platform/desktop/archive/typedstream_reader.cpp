@@ -1,10 +1,9 @@
 #include "platform/desktop/archive/typedstream_reader.hpp"
 
+#include "platform/core/saturating_conversion.hpp"
 #include "platform/desktop/archive/typedstream_format.hpp"
 
 #include <bit>
-#include <cmath>
-#include <limits>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -40,20 +39,6 @@ struct Slot {
   std::int32_t number = 0;
   std::string_view text;
 };
-
-// The platform's intValue of a floating-point number: truncated toward zero. Values
-// beyond the 32-bit range saturate and NaN gives 0, where a plain cast would be
-// undefined.
-std::int32_t IntValueOfReal(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-    return std::numeric_limits<std::int32_t>::max();
-  }
-  if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
-    return std::numeric_limits<std::int32_t>::min();
-  }
-  return static_cast<std::int32_t>(value);
-}
 
 class Reader {
  public:
@@ -228,11 +213,11 @@ class Reader {
         return static_cast<std::int32_t>(ReadInteger());
       case 'f': case 'd': {
         const std::int8_t head = ReadHead();
-        if (head != kTagFloat) return IntValueOfReal(static_cast<double>(ReadIntegerAfterHead(head)));
+        if (head != kTagFloat) return TruncateToSInt32(static_cast<double>(ReadIntegerAfterHead(head)));
         if (encoding[0] == 'f') {
-          return IntValueOfReal(std::bit_cast<float>(static_cast<std::uint32_t>(ReadFixed(4))));
+          return TruncateToSInt32(std::bit_cast<float>(static_cast<std::uint32_t>(ReadFixed(4))));
         }
-        return IntValueOfReal(std::bit_cast<double>(ReadFixed(8)));
+        return TruncateToSInt32(std::bit_cast<double>(ReadFixed(8)));
       }
       default: Fail();
     }
