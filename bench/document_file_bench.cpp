@@ -68,8 +68,9 @@ BENCHMARK(BM_Save_InPlacePeer)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int result = vigil::bench::RunWithRatios(
-      argc, argv, {{"BM_Save_Atomic/real_time", "BM_Save_InPlacePeer/real_time"}});
+  vigil::bench::Contenders contenders;
+  contenders.Pair("BM_Save_Atomic/real_time", "BM_Save_InPlacePeer/real_time");
+  const int result = vigil::bench::RunWithRatios(argc, argv, contenders);
   std::error_code ignored;
   fs::remove_all(DocumentPath().parent_path(), ignored);
   return result;

@@ -139,9 +139,10 @@ int main(int argc, char **argv) {
     setenv("XDG_STATE_HOME", home, 1);
     setenv("XDG_RUNTIME_DIR", home, 1);  // private to us (mode 0700), as Qt expects
   }
-  const int status = vigil::bench::RunWithRatios(
-      argc, argv, {{"BM_VigilLaunchToFirstWindowDrawn/iterations:10/manual_time",
-                    "BM_QtWindowLaunchToFirstWindowDrawn/iterations:10/manual_time"}});
+  vigil::bench::Contenders contenders;
+  contenders.Pair("BM_VigilLaunchToFirstWindowDrawn/iterations:10/manual_time",
+                  "BM_QtWindowLaunchToFirstWindowDrawn/iterations:10/manual_time");
+  const int status = vigil::bench::RunWithRatios(argc, argv, contenders);
   rmdir(home);
   return status;
 }

@@ -96,7 +96,8 @@ BENCHMARK(BM_FindWc)->Arg(100000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-  return vigil::bench::RunWithRatios(argc, argv,
-                                     {{"BM_Examination/100000", "BM_GetdentsLoop/100000"},
-                                      {"BM_Examination/100000", "BM_FindWc/100000"}});
+  vigil::bench::Contenders contenders;
+  contenders.Pair("BM_Examination/100000", "BM_GetdentsLoop/100000");
+  contenders.Pair("BM_Examination/100000", "BM_FindWc/100000");
+  return vigil::bench::RunWithRatios(argc, argv, contenders);
 }
