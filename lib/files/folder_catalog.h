@@ -1,7 +1,7 @@
 /* Naming a folder and reading its catalog record: a POSIX path to a file
  * reference, a reference to its triple, and the item count and dates of a folder. */
-#ifndef VIGIL_BRIDGE_FOLDER_CATALOG_H
-#define VIGIL_BRIDGE_FOLDER_CATALOG_H
+#ifndef VIGIL_LIB_FILES_FOLDER_CATALOG_H
+#define VIGIL_LIB_FILES_FOLDER_CATALOG_H
 
 #include "platform/files/file_manager_types.h"
 #include "platform/text/cf_string.h"

@@ -1,8 +1,8 @@
 /* Showing an item in the desktop's file manager: an event asking it to make
  * the item visible (its folder's window open, the item selected), then the
  * file manager brought to the front. */
-#ifndef VIGIL_BRIDGE_REVEAL_H
-#define VIGIL_BRIDGE_REVEAL_H
+#ifndef VIGIL_LIB_FILES_REVEAL_H
+#define VIGIL_LIB_FILES_REVEAL_H
 
 #include "platform/core/base_types.h"
 #include "platform/events/processes.h"
