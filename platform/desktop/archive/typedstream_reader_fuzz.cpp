@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 
+namespace archive = vigil::desktop::archive;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto dictionary = vigil::Unarchive({data, size});
+  const auto dictionary = archive::Unarchive({data, size});
   if (!dictionary) return 0;
-  const auto again = vigil::Unarchive(vigil::Archive(*dictionary));
+  const auto again = archive::Unarchive(archive::Archive(*dictionary));
   if (!again || !(*again == *dictionary)) std::abort();
   return 0;
 }
