@@ -25,7 +25,9 @@ bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet
 
 std::string DesktopUsage() {
   return "usage: vigil [FILE.vigil...]\n"
-         "  Opens each settings document in a window, or a new untitled document.\n\n"
+         "  Opens each settings document in a window, or a new untitled document.\n"
+         "       vigil --version\n"
+         "  Prints the program's name and version.\n\n"
          "Without a display:\n" +
          app::HeadlessUsage();
 }
