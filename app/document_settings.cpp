@@ -17,6 +17,24 @@ std::string Text(const desktop::TextField *field) {
   return field != nullptr ? field->stringValue() : std::string();
 }
 
+// A control's value as a document stores it.
+ArchivedValue ValueOf(const desktop::CheckBox *box) { return BoxValue(box); }
+ArchivedValue ValueOf(const desktop::PopUpButton *popup) {
+  return popup != nullptr ? static_cast<std::int32_t>(popup->indexOfSelectedItem()) : 0;
+}
+ArchivedValue ValueOf(const desktop::TextField *field) { return Text(field); }
+
+// A control set from a stored value; a missing control is left alone.
+void Restore(desktop::CheckBox *box, const ArchivedValue &value) {
+  if (box != nullptr) box->setState(IntegerOf(value));
+}
+void Restore(desktop::PopUpButton *popup, const ArchivedValue &value) {
+  if (popup != nullptr) popup->selectItemAtIndex(IntegerOf(value));
+}
+void Restore(desktop::TextField *field, const ArchivedValue &value) {
+  if (field != nullptr) field->setStringValue(TextOf(value));
+}
+
 void AppendJsonString(std::string &out, std::string_view text) {
   out += '"';
   while (!text.empty()) {
@@ -43,28 +61,21 @@ void AppendJsonString(std::string &out, std::string_view text) {
 
 }  // namespace
 
-ArchivedDictionary SettingsFromControls(const DocumentOutlets &o) {
+ArchivedDictionary SettingsFromControls(const DocumentOutlets &outlets) {
   ArchivedDictionary settings;
-  settings.Set(kSendAnEmailCheckBoxKey, BoxValue(o.mSendAnEmailCheckBox));
-  settings.Set(kBeepCheckBoxKey, BoxValue(o.mBeepCheckBox));
-  settings.Set(kRevealTargetCheckBoxKey, BoxValue(o.mRevealTargetCheckBox));
-  settings.Set(kCheckItemCountChangeCheckBoxKey, BoxValue(o.mCheckItemCountChangeCheckBox));
-  settings.Set(kCheckModificationDateChangeCheckBoxKey,
-               BoxValue(o.mCheckModificationDateChangeCheckBox));
-  settings.Set(kStopCheckingForChangesCheckBoxKey, BoxValue(o.mStopCheckingForChangesCheckBox));
-  settings.Set(kCheckTimeIntervalUnitsPopupKey,
-               o.mCheckTimeIntervalUnitsPopup != nullptr
-                   ? static_cast<std::int32_t>(o.mCheckTimeIntervalUnitsPopup->indexOfSelectedItem())
-                   : 0);
-  settings.Set(kCheckTimeIntervalTextFieldKey, Text(o.mCheckTimeIntervalTextField));
-  settings.Set(kEMailAddressTextFieldKey, Text(o.mEMailAddressTextField));
-  settings.Set(kEMailMessageTextFieldKey, Text(o.mEMailMessageTextField));
-  settings.Set(kTextFieldFilePathKey, Text(o.mFilePathTextField));
-  settings.Set(kOpenFilePath1TextFieldKey, Text(o.mOpenFilePath1));
-  settings.Set(kOpenFilePath2TextFieldKey, Text(o.mOpenFilePath2));
-  settings.Set(kOpenFilesCheckBoxKey, BoxValue(o.mCheckBoxOpenFiles));
-  settings.Set(kStartWhenDocumentCheckBoxKey, BoxValue(o.mCheckBoxStartWhenDocumentOpened));
+  for (const auto &[key, control] : kSettingOutlets) {
+    settings.Set(key, std::visit([&outlets](auto member) { return ValueOf(outlets.*member); },
+                                 control));
+  }
   return settings;
+}
+
+void ControlsFromSettings(const ArchivedDictionary &settings, const DocumentOutlets &outlets) {
+  for (const auto &[key, control] : kSettingOutlets) {
+    const ArchivedValue *value = settings.Find(key);
+    if (value == nullptr) continue;
+    std::visit([&](auto member) { Restore(outlets.*member, *value); }, control);
+  }
 }
 
 std::int32_t IntegerOf(const ArchivedValue &value) {

@@ -3,11 +3,16 @@
 #pragma once
 
 #include "app/document_outlets.hpp"
-#include "platform/desktop/archived_dictionary.hpp"
+#include "platform/desktop/archive/archived_dictionary.hpp"
 
 #include <string>
+#include <variant>
 
 namespace vigil::app {
+
+// A document's settings are an archived dictionary of typedstream values.
+using desktop::archive::ArchivedDictionary;
+using desktop::archive::ArchivedValue;
 
 inline constexpr const char *kSendAnEmailCheckBoxKey = "kSendAnEmailCheckBoxKey";
 inline constexpr const char *kBeepCheckBoxKey = "kBeepCheckBoxKey";
@@ -26,10 +31,44 @@ inline constexpr const char *kCheckTimeIntervalTextFieldKey = "kCheckTimeInterva
 inline constexpr const char *kOpenFilePath1TextFieldKey = "kOpenFilePath1TextFieldKey";
 inline constexpr const char *kOpenFilePath2TextFieldKey = "kOpenFilePath2TextFieldKey";
 
+// The control of the window that holds a stored setting.
+using SettingControl = std::variant<desktop::CheckBox *DocumentOutlets::*,
+                                    desktop::PopUpButton *DocumentOutlets::*,
+                                    desktop::TextField *DocumentOutlets::*>;
+
+struct SettingOutlet {
+  const char *key;
+  SettingControl control;
+};
+
+// Each stored setting with its control, in the order a document stores them;
+// saving and restoring both go through this table.
+inline constexpr SettingOutlet kSettingOutlets[] = {
+    {kSendAnEmailCheckBoxKey, &DocumentOutlets::mSendAnEmailCheckBox},
+    {kBeepCheckBoxKey, &DocumentOutlets::mBeepCheckBox},
+    {kRevealTargetCheckBoxKey, &DocumentOutlets::mRevealTargetCheckBox},
+    {kCheckItemCountChangeCheckBoxKey, &DocumentOutlets::mCheckItemCountChangeCheckBox},
+    {kCheckModificationDateChangeCheckBoxKey, &DocumentOutlets::mCheckModificationDateChangeCheckBox},
+    {kStopCheckingForChangesCheckBoxKey, &DocumentOutlets::mStopCheckingForChangesCheckBox},
+    {kCheckTimeIntervalUnitsPopupKey, &DocumentOutlets::mCheckTimeIntervalUnitsPopup},
+    {kCheckTimeIntervalTextFieldKey, &DocumentOutlets::mCheckTimeIntervalTextField},
+    {kEMailAddressTextFieldKey, &DocumentOutlets::mEMailAddressTextField},
+    {kEMailMessageTextFieldKey, &DocumentOutlets::mEMailMessageTextField},
+    {kTextFieldFilePathKey, &DocumentOutlets::mFilePathTextField},
+    {kOpenFilePath1TextFieldKey, &DocumentOutlets::mOpenFilePath1},
+    {kOpenFilePath2TextFieldKey, &DocumentOutlets::mOpenFilePath2},
+    {kOpenFilesCheckBoxKey, &DocumentOutlets::mCheckBoxOpenFiles},
+    {kStartWhenDocumentCheckBoxKey, &DocumentOutlets::mCheckBoxStartWhenDocumentOpened},
+};
+
 // The fifteen values as the controls hold them, in the order a document stores
 // them. Check boxes are stored as their values truncated to 8 bits and widened
 // with their sign, as the document's snapshot holds them.
 ArchivedDictionary SettingsFromControls(const DocumentOutlets &outlets);
+
+// Sets each control whose key the settings hold: check boxes' states and the
+// unit's index from integers, fields from text. Other controls keep their values.
+void ControlsFromSettings(const ArchivedDictionary &settings, const DocumentOutlets &outlets);
 
 // A value read as an integer: a number as it is, a string by its leading
 // decimal integer (0 when there is none).

@@ -1,21 +1,9 @@
 #include "app/drag_and_drop_box.hpp"
 
+#include "platform/core/lexical_path.hpp"
 #include "platform/desktop/file_existence.hpp"
 
 namespace vigil::app {
-namespace {
-
-// The path without its last component, as the platform's string operation gives it.
-std::string DeletingLastPathComponent(const std::string &path) {
-  std::string trimmed = path;
-  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-  const size_t slash = trimmed.rfind('/');
-  if (slash == std::string::npos) return "";
-  if (slash == 0) return "/";
-  return trimmed.substr(0, slash);
-}
-
-}  // namespace
 
 DragAndDropBox::DragAndDropBox(BoxView &view, desktop::UserDefaults *defaults,
                                desktop::NotificationCenter &center)
@@ -59,7 +47,7 @@ void DragAndDropBox::concludeDragOperation(const desktop::DraggingInfo &sender) 
     std::string path = paths.front();
     bool isDirectory = false;
     if (!desktop::FileExistsAtPath(path, &isDirectory)) isDirectory = false;
-    if (mUseParentForDraggedFiles && !isDirectory) path = DeletingLastPathComponent(path);
+    if (mUseParentForDraggedFiles && !isDirectory) path = FolderOfPath(path);
     if (mTextField != nullptr) {
       mTextField->setStringValue(path);
       mTextField->setTextColor(desktop::TextColor::kBlack);

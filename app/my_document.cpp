@@ -1,20 +1,20 @@
 #include "app/my_document.hpp"
 
 #include "app/document_settings.hpp"
-#include "bridge/folder_catalog.h"
-#include "bridge/reveal.h"
+#include "lib/files/folder_catalog.h"
+#include "lib/files/reveal.h"
 #include "platform/core/result_codes.h"
+#include "platform/core/saturating_conversion.hpp"
 #include "platform/desktop/file_existence.hpp"
 #include "platform/desktop/localized_strings.hpp"
+#include "platform/desktop/archive/typedstream_reader.hpp"
+#include "platform/desktop/archive/typedstream_writer.hpp"
 #include "platform/desktop/timer_queue.hpp"
-#include "platform/desktop/typedstream_reader.hpp"
-#include "platform/desktop/typedstream_writer.hpp"
+#include "platform/desktop/xdg/xdg_directories.hpp"
 #include "platform/files/aliases.h"
 #include "platform/files/catalog.h"
 #include "platform/text/cf_string.h"
 
-#include <cmath>
-#include <limits>
 
 namespace vigil::app {
 
@@ -34,15 +34,6 @@ DocBool BooleanOf(const desktop::CheckBox *box) {
 
 std::string FieldText(const desktop::TextField *field) {
   return field != nullptr ? field->stringValue() : std::string();
-}
-
-// A double truncated toward zero into 32 bits, held to the range so that a
-// countdown far out of range cannot overflow.
-SInt32 TruncateToSInt32(double value) {
-  if (std::isnan(value)) return 0;
-  constexpr double kMin = std::numeric_limits<SInt32>::min();
-  constexpr double kMax = std::numeric_limits<SInt32>::max();
-  return static_cast<SInt32>(std::trunc(std::clamp(value, kMin, kMax)));
 }
 
 // Why the file manager did not show an item, in words for the user.
@@ -431,7 +422,7 @@ void MyDocument::buttonChooseFolder(const void *) {
   mOpenPanel->setCanChooseDirectories(true);
   mOpenPanel->setCanChooseFiles(false);
   mOpenPanel->setTitle(LocalizedString("ChooseFolderToMonitor"));
-  mOpenPanel->beginSheet(desktop::HomeDirectory(), "", {}, mWindow,
+  mOpenPanel->beginSheet(desktop::xdg::HomeDirectory(), "", {}, mWindow,
                          [this](desktop::OpenPanel &panel, int returnCode) {
                            handleChangeDone(panel, returnCode, nullptr);
                          });
@@ -478,43 +469,14 @@ bool MyDocument::loadDataRepresentation(const std::vector<std::uint8_t> &data, c
 }
 
 void MyDocument::restoreUIStateForDocument(const std::vector<std::uint8_t> &data) {
-  const std::optional<ArchivedDictionary> settings = Unarchive(data);
+  const std::optional<ArchivedDictionary> settings = desktop::archive::Unarchive(data);
   if (!settings) {
     // Contents that do not decode change nothing and show nothing; the file
     // they came from is not overwritten by a later Save.
     forgetFile();
     return;
   }
-  const auto restoreBox = [&](const char *key, desktop::CheckBox *box) {
-    if (const ArchivedValue *value = settings->Find(key); value != nullptr && box != nullptr) {
-      box->setState(IntegerOf(*value));
-    }
-  };
-  const auto restoreText = [&](const char *key, desktop::TextField *field) {
-    if (const ArchivedValue *value = settings->Find(key); value != nullptr && field != nullptr) {
-      field->setStringValue(app::TextOf(*value));
-    }
-  };
-  restoreBox(kSendAnEmailCheckBoxKey, mOutlets.mSendAnEmailCheckBox);
-  restoreBox(kBeepCheckBoxKey, mOutlets.mBeepCheckBox);
-  restoreBox(kRevealTargetCheckBoxKey, mOutlets.mRevealTargetCheckBox);
-  restoreBox(kCheckItemCountChangeCheckBoxKey, mOutlets.mCheckItemCountChangeCheckBox);
-  restoreBox(kCheckModificationDateChangeCheckBoxKey, mOutlets.mCheckModificationDateChangeCheckBox);
-  restoreBox(kStopCheckingForChangesCheckBoxKey, mOutlets.mStopCheckingForChangesCheckBox);
-  restoreBox(kOpenFilesCheckBoxKey, mOutlets.mCheckBoxOpenFiles);
-  restoreBox(kStartWhenDocumentCheckBoxKey, mOutlets.mCheckBoxStartWhenDocumentOpened);
-  if (const ArchivedValue *unit = settings->Find(kCheckTimeIntervalUnitsPopupKey);
-      unit != nullptr && mOutlets.mCheckTimeIntervalUnitsPopup != nullptr) {
-    mOutlets.mCheckTimeIntervalUnitsPopup->selectItemAtIndex(IntegerOf(*unit));
-  }
-  if (const ArchivedValue *path = settings->Find(kTextFieldFilePathKey)) {
-    setFileIntoWindow(app::TextOf(*path));
-  }
-  restoreText(kEMailMessageTextFieldKey, mOutlets.mEMailMessageTextField);
-  restoreText(kEMailAddressTextFieldKey, mOutlets.mEMailAddressTextField);
-  restoreText(kCheckTimeIntervalTextFieldKey, mOutlets.mCheckTimeIntervalTextField);
-  restoreText(kOpenFilePath1TextFieldKey, mOutlets.mOpenFilePath1);
-  restoreText(kOpenFilePath2TextFieldKey, mOutlets.mOpenFilePath2);
+  ControlsFromSettings(*settings, mOutlets);
 }
 
 }  // namespace vigil::app

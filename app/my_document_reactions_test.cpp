@@ -1,4 +1,4 @@
-#include "app/document_test_services.hpp"
+#include "tests/support/document_test_services.hpp"
 #include "app/my_document.hpp"
 #include "app/stored_window.hpp"
 #include "tests/support/scoped_environment.hpp"

@@ -1,8 +1,9 @@
 #include "app/my_document.hpp"
 
-#include "app/document_test_services.hpp"
+#include "tests/support/document_test_services.hpp"
 #include "app/stored_window.hpp"
 #include "platform/desktop/virtual_run_loop.hpp"
+#include "platform/desktop/xdg/xdg_directories.hpp"
 #include "tests/support/real_world_names.hpp"
 #include "tests/support/scoped_effective_user.hpp"
 #include "tests/support/scoped_tmpfs.hpp"
@@ -397,7 +398,7 @@ TEST_F(MyDocumentTest, TheFolderChooserSetsThePathOnlyOnOK) {
   EXPECT_TRUE(panel->directories);
   EXPECT_FALSE(panel->files);
   EXPECT_EQ(panel->title, "Choose a Folder to Watch");
-  EXPECT_EQ(panel->openedIn, desktop::HomeDirectory());
+  EXPECT_EQ(panel->openedIn, desktop::xdg::HomeDirectory());
   EXPECT_EQ(panel->sheetWindow, &window);
   panel->chosen = {"/chosen/one", "/chosen/two"};
   panel->end(*panel, OpenPanel::kCancelButton);

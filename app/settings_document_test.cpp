@@ -1,9 +1,9 @@
 #include "app/document_settings.hpp"
-#include "app/document_test_services.hpp"
+#include "tests/support/document_test_services.hpp"
 #include "app/my_document.hpp"
 #include "app/stored_window.hpp"
-#include "platform/desktop/typedstream_reader.hpp"
-#include "platform/desktop/typedstream_writer.hpp"
+#include "platform/desktop/archive/typedstream_reader.hpp"
+#include "platform/desktop/archive/typedstream_writer.hpp"
 #include "platform/desktop/virtual_run_loop.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -92,7 +92,8 @@ TEST_F(SettingsDocumentTest, EveryKeyComesBackAfterSaveAndReopen) {
 TEST_F(SettingsDocumentTest, SavingAppliesTheIntervalsLowerBound) {
   OpenDocument document(services);
   document.window.interval.setStringValue("0.5");
-  const auto settings = Unarchive(document.document.makeSettingsDataRepresentation());
+  const auto settings =
+      desktop::archive::Unarchive(document.document.makeSettingsDataRepresentation());
   ASSERT_TRUE(settings);
   EXPECT_EQ(std::get<std::string>(*settings->Find(kCheckTimeIntervalTextFieldKey)), "1");
   EXPECT_EQ(document.window.interval.stringValue(), "1");

@@ -1,5 +1,10 @@
-// Registers one benchmark case for libvigil and for each of its peers, named
-// "<case> | <contender>", and keeps the pairs whose ratios RunWithRatios prints.
+// The benchmarks of one binary and their peers: each case of libvigil is paired
+// with the peers it is measured against, and RunWithRatios (bench_ratios.hpp)
+// prints the ratio of every pair that ran.
+//
+// Add registers a case for one contender, named "<case> | <contender>"; Pair
+// pairs two benchmarks registered otherwise (BENCHMARK macros), by their full
+// names as Google Benchmark reports them.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -20,7 +25,11 @@ class Contenders {
     benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State &state) {
       for (auto _ : state) body();
     });
-    if (contender != kOurs) pairs_.emplace_back(caseName + " | " + kOurs, name);
+    if (contender != kOurs) Pair(caseName + " | " + kOurs, name);
+  }
+
+  void Pair(std::string ours, std::string peer) {
+    pairs_.emplace_back(std::move(ours), std::move(peer));
   }
 
   const std::vector<std::pair<std::string, std::string>> &Pairs() const { return pairs_; }

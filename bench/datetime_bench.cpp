@@ -155,5 +155,5 @@ int main(int argc, char **argv) {
   }
   AddClockCases();
   AddRFC822Cases(rng);
-  return vigil::bench::RunWithRatios(argc, argv, contenders.Pairs());
+  return vigil::bench::RunWithRatios(argc, argv, contenders);
 }

@@ -4,7 +4,7 @@
 // ratio is the price of never losing the previous document.
 #include "bench/bench_ratios.hpp"
 #include "platform/desktop/atomic_file.hpp"
-#include "platform/desktop/typedstream_writer.hpp"
+#include "platform/desktop/archive/typedstream_writer.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::uint8_t> SettingsArchive() {
-  vigil::ArchivedDictionary settings;
+  vigil::desktop::archive::ArchivedDictionary settings;
   for (const char* key : {"kSendAnEmailCheckBoxKey", "kBeepCheckBoxKey", "kRevealTargetCheckBoxKey",
                           "kCheckItemCountChangeCheckBoxKey", "kCheckModificationDateChangeCheckBoxKey",
                           "kStopCheckingForChangesCheckBoxKey", "kCheckTimeIntervalUnitsPopupKey",
@@ -30,7 +30,7 @@ std::vector<std::uint8_t> SettingsArchive() {
                           "kOpenFilePath1TextFieldKey", "kOpenFilePath2TextFieldKey"}) {
     settings.Set(key, std::string("/home/user/some folder/some file.txt"));
   }
-  return vigil::Archive(settings);
+  return vigil::desktop::archive::Archive(settings);
 }
 
 fs::path DocumentPath() {
@@ -68,8 +68,9 @@ BENCHMARK(BM_Save_InPlacePeer)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int result = vigil::bench::RunWithRatios(
-      argc, argv, {{"BM_Save_Atomic/real_time", "BM_Save_InPlacePeer/real_time"}});
+  vigil::bench::Contenders contenders;
+  contenders.Pair("BM_Save_Atomic/real_time", "BM_Save_InPlacePeer/real_time");
+  const int result = vigil::bench::RunWithRatios(argc, argv, contenders);
   std::error_code ignored;
   fs::remove_all(DocumentPath().parent_path(), ignored);
   return result;

@@ -141,14 +141,14 @@ BENCHMARK(LookupVigil)->Name("HashLookup:vigil")->Unit(benchmark::kMillisecond);
 BENCHMARK(LookupUnorderedMap)->Name("HashLookup:unordered_map")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-  std::vector<std::pair<std::string, std::string>> pairs;
+  vigil::bench::Contenders contenders;
   for (long size : {4L << 10, 64L << 10, 16L << 20}) {
     std::string suffix = "/" + std::to_string(size);
-    pairs.emplace_back("CRC32:vigil" + suffix, "CRC32:zlib" + suffix);
-    pairs.emplace_back("CRC32:vigil" + suffix, "CRC32:isa-l" + suffix);
-    pairs.emplace_back("Adler32:vigil" + suffix, "Adler32:zlib" + suffix);
+    contenders.Pair("CRC32:vigil" + suffix, "CRC32:zlib" + suffix);
+    contenders.Pair("CRC32:vigil" + suffix, "CRC32:isa-l" + suffix);
+    contenders.Pair("Adler32:vigil" + suffix, "Adler32:zlib" + suffix);
   }
-  pairs.emplace_back("HashInsert:vigil", "HashInsert:unordered_map");
-  pairs.emplace_back("HashLookup:vigil", "HashLookup:unordered_map");
-  return vigil::bench::RunWithRatios(argc, argv, pairs);
+  contenders.Pair("HashInsert:vigil", "HashInsert:unordered_map");
+  contenders.Pair("HashLookup:vigil", "HashLookup:unordered_map");
+  return vigil::bench::RunWithRatios(argc, argv, contenders);
 }

@@ -155,17 +155,17 @@ BENCHMARK(DataBufferAppendVigil)->Name("Append:vigil")->Arg(13)->Arg(1024)->Unit
 BENCHMARK(VectorAppend)->Name("Append:vector")->Arg(13)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
-  std::vector<std::pair<std::string, std::string>> pairs;
+  vigil::bench::Contenders contenders;
   const std::pair<const char *, const char *> kBlockPeers[] = {
       {"BlockSet", "memset"}, {"BlockClear", "memset"}, {"BlockSwap", "loop"}, {"BlockCompare", "memcmp"}};
   for (const auto &[group, peer] : kBlockPeers) {
     for (long size : {16L, 256L, 4096L, 65536L, 1L << 20}) {
       std::string suffix = "/" + std::to_string(size);
-      pairs.emplace_back(std::string(group) + ":vigil" + suffix, std::string(group) + ":" + peer + suffix);
+      contenders.Pair(std::string(group) + ":vigil" + suffix, std::string(group) + ":" + peer + suffix);
     }
   }
-  pairs.emplace_back("SmallBlocks:vigil", "SmallBlocks:malloc");
-  pairs.emplace_back("Append:vigil/13", "Append:vector/13");
-  pairs.emplace_back("Append:vigil/1024", "Append:vector/1024");
-  return vigil::bench::RunWithRatios(argc, argv, pairs);
+  contenders.Pair("SmallBlocks:vigil", "SmallBlocks:malloc");
+  contenders.Pair("Append:vigil/13", "Append:vector/13");
+  contenders.Pair("Append:vigil/1024", "Append:vector/1024");
+  return vigil::bench::RunWithRatios(argc, argv, contenders);
 }

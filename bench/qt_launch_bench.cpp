@@ -3,7 +3,7 @@
 // run with --peer-window: one window with one line of text). Both run on a
 // private Xvfb; a window counts as drawn when its pixels on the X server show
 // text (many distinct colours), read back over the X protocol.
-#include "app/qt/xvfb_server.hpp"
+#include "tests/support/xvfb_server.hpp"
 #include "bench/bench_ratios.hpp"
 
 #include <xcb/xcb.h>
@@ -139,9 +139,10 @@ int main(int argc, char **argv) {
     setenv("XDG_STATE_HOME", home, 1);
     setenv("XDG_RUNTIME_DIR", home, 1);  // private to us (mode 0700), as Qt expects
   }
-  const int status = vigil::bench::RunWithRatios(
-      argc, argv, {{"BM_VigilLaunchToFirstWindowDrawn/iterations:10/manual_time",
-                    "BM_QtWindowLaunchToFirstWindowDrawn/iterations:10/manual_time"}});
+  vigil::bench::Contenders contenders;
+  contenders.Pair("BM_VigilLaunchToFirstWindowDrawn/iterations:10/manual_time",
+                  "BM_QtWindowLaunchToFirstWindowDrawn/iterations:10/manual_time");
+  const int status = vigil::bench::RunWithRatios(argc, argv, contenders);
   rmdir(home);
   return status;
 }

@@ -55,9 +55,9 @@ BENCHMARK(Generator<ParkMillerRandomInteger>)->Name("ParkMillerRandomInteger");
 BENCHMARK(Generator<ParkMillerRandomFloat>)->Name("ParkMillerRandomFloat");
 
 int main(int argc, char **argv) {
-  std::vector<std::pair<std::string, std::string>> pairs;
+  vigil::bench::Contenders contenders;
   for (const char *name : {"StandardRandom", "Shift32Random", "MixRandom", "HashRandom", "R250Random",
                            "ParkMillerRandomInteger", "ParkMillerRandomFloat"})
-    pairs.emplace_back(name, "mt19937");
-  return vigil::bench::RunWithRatios(argc, argv, pairs);
+    contenders.Pair(name, "mt19937");
+  return vigil::bench::RunWithRatios(argc, argv, contenders);
 }

@@ -119,5 +119,5 @@ int main(int argc, char **argv) {
   AddParsingCases(rng);
   AddWritingCases(rng);
   AddFormattingCases();
-  return vigil::bench::RunWithRatios(argc, argv, contenders.Pairs());
+  return vigil::bench::RunWithRatios(argc, argv, contenders);
 }

@@ -184,5 +184,5 @@ int main(int argc, char **argv) {
   AddSearchCases("random 1 MiB, 100-byte pattern", corpora[3]);
   AddComparisonCases(rng);
   AddNaturalOrderCases(rng);
-  return vigil::bench::RunWithRatios(argc, argv, contenders.Pairs());
+  return vigil::bench::RunWithRatios(argc, argv, contenders);
 }

@@ -287,7 +287,7 @@ int main(int argc, char **argv) {
   AddLineEndingCases(lines, folder);
   AddReplaceCases(replaceText);
   AddWildcardCases(rng, lines);
-  const int result = vigil::bench::RunWithRatios(argc, argv, contenders.Pairs());
+  const int result = vigil::bench::RunWithRatios(argc, argv, contenders);
   for (const char *name : {"/mixed.txt", "/ours.txt", "/theirs.txt"}) std::remove((std::string(folder) + name).c_str());
   rmdir(folder);
   return result;

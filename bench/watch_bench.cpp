@@ -1,6 +1,6 @@
 // One examination of a large folder by the watch, against a plain getdents loop
 // over the same folder and against `find DIR -mindepth 1 -maxdepth 1 | wc -l`.
-#include "app/document_test_services.hpp"
+#include "tests/support/document_test_services.hpp"
 #include "app/my_document.hpp"
 #include "app/stored_window.hpp"
 #include "bench/bench_ratios.hpp"
@@ -96,7 +96,8 @@ BENCHMARK(BM_FindWc)->Arg(100000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-  return vigil::bench::RunWithRatios(argc, argv,
-                                     {{"BM_Examination/100000", "BM_GetdentsLoop/100000"},
-                                      {"BM_Examination/100000", "BM_FindWc/100000"}});
+  vigil::bench::Contenders contenders;
+  contenders.Pair("BM_Examination/100000", "BM_GetdentsLoop/100000");
+  contenders.Pair("BM_Examination/100000", "BM_FindWc/100000");
+  return vigil::bench::RunWithRatios(argc, argv, contenders);
 }

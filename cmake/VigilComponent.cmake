@@ -1,10 +1,44 @@
+# How a folder of the tree becomes part of the build. Where things go:
+#
+#   lib/<area>/       the library's Parts, one folder per area;
+#   platform/<part>/  the stand-in platform services they call.
+#   In each folder, for a name:
+#     name.h          a public C header (C11 and C++, extern "C", platform types
+#                     only), installed under include/vigil/<folder>/ and pulled
+#                     in by vigil.h; every *.h of a component is public;
+#     name.hpp        a C++ header internal to the build, never installed;
+#     name.cpp        the implementation (C++20);
+#     name_test.cpp   its GoogleTest cases: every *_test.cpp of a folder makes
+#                     one test executable, run by CTest;
+#     name_fuzz.cpp   a libFuzzer target (-DVIGIL_FUZZERS=ON, clang), its seed
+#                     inputs in fuzz_corpus/name_fuzz/ beside it.
+#   Benchmarks against peers go in bench/<area>_bench.cpp (one binary per area,
+#   pairs through bench/contenders.hpp); helpers shared by tests in
+#   tests/support/; tests that start real components in tests/e2e/.
+#
+# Each folder declares the folders it builds on (DEPENDS, or vigil_depends for
+# folders that are not components). The layering test (cmake/check_layering.py)
+# reads every #include "..." and fails when one reaches a folder that is not
+# declared, directly or through the declared folders' own declarations, or that
+# the order of the tree forbids, or when folders include each other in a circle.
+
+# Records the folders the current source folder builds on, for the layering test.
+#   vigil_depends(platform/files lib/text)
+function(vigil_depends)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  list(JOIN ARGN " " dependencies)
+  set_property(GLOBAL APPEND PROPERTY VIGIL_FOLDER_DEPENDENCIES "${folder}: ${dependencies}")
+endfunction()
+
 # A component is one folder of libvigil: its sources become an object library that
 # both the shared and the static library take in, and its *_test.cpp files become
 # one test executable for the folder, linked against the shared library.
 #
-#   vigil_component(NAME files [LIBRARIES PkgConfig::DBUS ...] [TEST_LIBRARIES ...])
+#   vigil_component(NAME files DEPENDS platform/events [LIBRARIES PkgConfig::DBUS ...]
+#                   [TEST_LIBRARIES ...])
 function(vigil_component)
-  cmake_parse_arguments(ARG "" "NAME" "LIBRARIES;TEST_LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "DEPENDS;LIBRARIES;TEST_LIBRARIES" ${ARGN})
+  vigil_depends(${ARG_DEPENDS})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   list(FILTER sources EXCLUDE REGEX "(_test|_fuzz|_bench)\\.(cpp|c)$")
   if(sources)

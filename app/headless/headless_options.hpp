@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/stored_window.hpp"
-#include "platform/desktop/archived_dictionary.hpp"
+#include "platform/desktop/archive/archived_dictionary.hpp"
 
 #include <functional>
 #include <optional>
@@ -35,7 +35,7 @@ std::string HeadlessUsage();
 // A document's settings under the names of the options that set them (folder,
 // interval, unit, count...), in the order of the usage text; the unit by its
 // name. What --show prints.
-ArchivedDictionary SettingsByOptionName(const ArchivedDictionary &settings);
+desktop::archive::ArchivedDictionary SettingsByOptionName(const desktop::archive::ArchivedDictionary &settings);
 
 // A path given on the command line, made absolute against the current folder
 // (a document keeps no notion of the folder it was saved from).

@@ -5,12 +5,12 @@
 #include "app/my_document.hpp"
 #include "app/stored_window.hpp"
 #include "app/watch_lock.hpp"
-#include "platform/desktop/configured_mail_delivery.hpp"
+#include "platform/desktop/archive/typedstream_reader.hpp"
 #include "platform/desktop/desktop_services.hpp"
+#include "platform/desktop/mail/configured_mail_delivery.hpp"
 #include "platform/desktop/preferences.hpp"
 #include "platform/desktop/real_run_loop.hpp"
 #include "platform/desktop/terminal_text.hpp"
-#include "platform/desktop/typedstream_reader.hpp"
 
 #include <signal.h>
 #include <unistd.h>
@@ -84,7 +84,7 @@ class HeadlessServices : public desktop::DesktopServices,
   desktop::TerminalBell bell;
   desktop::StreamAlertPresenter alertsOnStandardError;
   desktop::FreedesktopWorkspace defaultApplications;
-  desktop::ConfiguredMailDelivery configuredMail{desktop::Preferences::DefaultPath()};
+  desktop::mail::ConfiguredMailDelivery configuredMail{desktop::Preferences::DefaultPath()};
 };
 
 // A document with its window of stored controls, its file's settings put back
@@ -101,7 +101,7 @@ struct HeadlessDocument {
 // or is not one.
 std::optional<std::string> LoadSettings(const std::string &path, std::vector<std::uint8_t> *data) {
   if (auto error = desktop::ReadWholeFile(path, data, 16 * 1024 * 1024)) return error;
-  if (!Unarchive(*data)) return NotASettingsDocument(path);
+  if (!desktop::archive::Unarchive(*data)) return NotASettingsDocument(path);
   return std::nullopt;
 }
 

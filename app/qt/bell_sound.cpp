@@ -1,7 +1,7 @@
 #include "app/qt/bell_sound.hpp"
 
 #include "app/qt/qt_text.hpp"
-#include "platform/desktop/xdg_directories.hpp"
+#include "platform/desktop/xdg/xdg_directories.hpp"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -13,7 +13,7 @@ namespace vigil::qt {
 QString BellSound::Player() { return QStandardPaths::findExecutable(QStringLiteral("canberra-gtk-play")); }
 
 QString BellSound::ThemeBell() {
-  for (const std::string &folder : desktop::AllDataDirs()) {
+  for (const std::string &folder : desktop::xdg::AllDataDirs()) {
     const QString bell = FromUtf8(folder) + QStringLiteral("/sounds/freedesktop/stereo/bell.oga");
     if (QFileInfo::exists(bell)) return bell;
   }

@@ -29,7 +29,9 @@ std::string DesktopUsage() {
   return "usage: vigil [FILE.vigil...]\n"
          "  Opens each settings document in a window, or a new untitled document.\n"
          "  When Vigil already runs in this session, it opens them there instead and\n"
-         "  brings a document that is already open to the front.\n\n"
+         "  brings a document that is already open to the front.\n"
+         "       vigil --version\n"
+         "  Prints the program's name and version.\n\n"
          "Without a display:\n" +
          app::HeadlessUsage();
 }

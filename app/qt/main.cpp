@@ -22,6 +22,10 @@ int main(int argc, char **argv) {
     if (first == "--headless") return vigil::app::RunHeadless(Mode::kRun, rest);
     if (first == "--show") return vigil::app::RunHeadless(Mode::kShow, rest);
     if (first == "--save") return vigil::app::RunHeadless(Mode::kSave, rest);
+    if (first == "--version") {  // answered before any window system is touched
+      std::printf("vigil %s\n", VIGIL_VERSION);
+      return 0;
+    }
     if (first == "--help" || first == "-h") {
       std::fputs(vigil::qt::DesktopUsage().c_str(), stdout);
       return 0;

@@ -8,7 +8,7 @@
 #include "app/qt/message_box_alerts.hpp"
 #include "app/qt/preferences_user_defaults.hpp"
 #include "app/qt/qt_run_loop.hpp"
-#include "platform/desktop/configured_mail_delivery.hpp"
+#include "platform/desktop/mail/configured_mail_delivery.hpp"
 #include "platform/desktop/desktop_services.hpp"
 #include "platform/desktop/preferences.hpp"
 #include "platform/desktop/workspace.hpp"
@@ -31,7 +31,7 @@ class QtDesktopServices : public desktop::DesktopServices {
   BellSound bell_;
   MessageBoxAlerts alerts_;
   desktop::FreedesktopWorkspace workspace_;
-  desktop::ConfiguredMailDelivery mail_{desktop::Preferences::DefaultPath()};
+  desktop::mail::ConfiguredMailDelivery mail_{desktop::Preferences::DefaultPath()};
   PreferencesUserDefaults defaults_{desktop::Preferences::DefaultPath()};
 };
 

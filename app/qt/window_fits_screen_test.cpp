@@ -6,7 +6,7 @@
 #include "app/qt/document_window.hpp"
 #include "app/qt/qt_test_support.hpp"
 #include "app/qt/qt_text.hpp"
-#include "app/qt/xvfb_test_main.hpp"
+#include "app/qt/run_on_xvfb_test.hpp"
 
 #include <QPushButton>
 #include <QScreen>

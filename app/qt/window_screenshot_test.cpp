@@ -5,7 +5,7 @@
 #include "app/qt/document_window.hpp"
 #include "app/qt/drop_box_view.hpp"
 #include "app/qt/qt_test_support.hpp"
-#include "app/qt/xvfb_test_main.hpp"
+#include "app/qt/run_on_xvfb_test.hpp"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "lib/strings/pascal_test_util.hpp"
+#include "tests/support/pascal_strings.hpp"
 #include "platform/core/result_codes.h"
 
 namespace {

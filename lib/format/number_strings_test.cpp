@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lib/strings/pascal_test_util.hpp"
+#include "tests/support/pascal_strings.hpp"
 #include "platform/core/result_codes.h"
 
 namespace {

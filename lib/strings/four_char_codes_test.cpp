@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/strings/pascal_test_util.hpp"
+#include "tests/support/pascal_strings.hpp"
 
 namespace {
 

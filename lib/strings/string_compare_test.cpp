@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/strings/pascal_test_util.hpp"
+#include "tests/support/pascal_strings.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lib/strings/pascal_test_util.hpp"
+#include "tests/support/pascal_strings.hpp"
 
 namespace {
 

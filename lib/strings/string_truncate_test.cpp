@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "lib/strings/pascal_test_util.hpp"
+#include "tests/support/pascal_strings.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "lib/strings/pascal_test_util.hpp"
+#include "tests/support/pascal_strings.hpp"
 
 namespace {
 

@@ -1,11 +1,19 @@
 /* Result codes: the platform's own, which library routines pass on unchanged,
- * and the library's codes shared by many families of routines. */
+ * and the library's codes shared by many families of routines. Every result code
+ * of the platform and the library is defined here, and has a line in the table of
+ * names beside it (result_codes.cpp), which a test checks against this file. */
 #ifndef VIGIL_PLATFORM_CORE_RESULT_CODES_H
 #define VIGIL_PLATFORM_CORE_RESULT_CODES_H
+
+#include "platform/core/base_types.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The name of a result code ("fnfErr" for -43), for messages and test
+ * failures; null for a code that is not defined here. */
+const char *ResultCodeName(OSStatus code);
 
 enum {
   noErr = 0,
@@ -40,6 +48,8 @@ enum {
   fidNotFound = -1300,
   notAFileErr = -1302,
   errFSNotAFolder = -1407,
+  diffRefErr = -1420,      /* two references name different items */
+  pathTooLongErr = -2110,  /* a path does not fit its buffer */
   afpAccessDenied = -5000,
   afpObjectTypeErr = -5025,
 

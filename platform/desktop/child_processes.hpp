@@ -10,11 +10,6 @@
 
 namespace vigil::desktop {
 
-// The executable file of a program: a name holding '/' is taken as it is,
-// others are looked for in the folders of PATH, then in extraFolders.
-std::optional<std::string> FindProgram(std::string_view name,
-                                       std::span<const std::string> extraFolders = {});
-
 // Runs a program (arguments[0] is its name for itself) with input on its
 // standard input, and waits for it to end. The program is killed when it has
 // not ended by the time-out. Answers its exit status when it ended by itself,

@@ -4,8 +4,6 @@
 #include "tests/support/scoped_environment.hpp"
 #include "tests/support/temp_folder.hpp"
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,32 +17,9 @@ using vigil::testing::FileContents;
 using namespace std::chrono_literals;
 using namespace vigil::desktop;
 
-std::string Script(const vigil::testing::TempFolder &temp, const std::string &name,
-                   const std::string &body) {
-  const std::string path = temp.File(name, "#!/bin/sh\n" + body);
-  chmod(path.c_str(), 0755);
-  return path;
-}
-
-TEST(ChildProcesses, FindsProgramsInPathThenInExtraFolders) {
-  vigil::testing::TempFolder temp;
-  const std::string tool = Script(temp, "bin/tool", "exit 0\n");
-  temp.File("bin/not-executable", "");
-  vigil::testing::ScopedEnvironment environment;
-  environment.set("PATH", temp / "empty");
-  EXPECT_EQ(FindProgram("tool"), std::nullopt);
-  const std::string extra[] = {temp / "bin"};
-  EXPECT_EQ(FindProgram("tool", extra), tool);
-  EXPECT_EQ(FindProgram("not-executable", extra), std::nullopt);
-  environment.set("PATH", temp / "bin");
-  EXPECT_EQ(FindProgram("tool"), tool);
-  EXPECT_EQ(FindProgram(tool), tool);
-  EXPECT_EQ(FindProgram(""), std::nullopt);
-}
-
 TEST(ChildProcesses, RunsWithInputAndAnswersTheExitStatus) {
   vigil::testing::TempFolder temp;
-  const std::string copy = Script(temp, "copy", "cat > \"$1\"\nexit 3\n");
+  const std::string copy = temp.Script("copy", "cat > \"$1\"\nexit 3\n");
   const std::string input(1 << 20, 'x');  // more than a socket buffer holds
   EXPECT_EQ(RunWithInput(copy, {"copy", temp / "out"}, input, 10s), 3);
   EXPECT_EQ(FileContents(temp / "out"), input);
@@ -53,7 +28,7 @@ TEST(ChildProcesses, RunsWithInputAndAnswersTheExitStatus) {
 
 TEST(ChildProcesses, AProgramOutOfTimeIsKilled) {
   vigil::testing::TempFolder temp;
-  const std::string sleeper = Script(temp, "sleeper", "exec sleep 30\n");
+  const std::string sleeper = temp.Script("sleeper", "exec sleep 30\n");
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(RunWithInput(sleeper, {"sleeper"}, "", 200ms), std::nullopt);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
@@ -66,7 +41,7 @@ TEST(ChildProcesses, LaunchesDetachedWithoutWaiting) {
   const std::string marker = temp / "marker";
   // The program keeps running; the launch returns once it was executed.
   const std::string slow =
-      Script(temp, "slow", "pwd > \"$1.tmp\"; mv \"$1.tmp\" \"$1\"; exec sleep 5\n");
+      temp.Script("slow", "pwd > \"$1.tmp\"; mv \"$1.tmp\" \"$1\"; exec sleep 5\n");
   ASSERT_TRUE(LaunchDetached(slow, {"slow", marker}, temp.Folder("work")));
   for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i) {
     std::this_thread::sleep_for(10ms);

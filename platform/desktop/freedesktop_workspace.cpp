@@ -1,7 +1,8 @@
 #include "platform/desktop/child_processes.hpp"
-#include "platform/desktop/default_applications.hpp"
+#include "platform/desktop/xdg/default_applications.hpp"
 #include "platform/desktop/file_existence.hpp"
-#include "platform/desktop/mime_types.hpp"
+#include "platform/desktop/xdg/mime_types.hpp"
+#include "platform/desktop/xdg/program_search.hpp"
 #include "platform/desktop/workspace.hpp"
 
 #include <filesystem>
@@ -13,11 +14,11 @@ bool FreedesktopWorkspace::openFile(const std::string &path) {
   std::error_code error;
   const std::string absolute = std::filesystem::absolute(path, error).lexically_normal().string();
   if (error) return false;
-  const auto application = DefaultApplicationFor(MimeTypeOfFile(absolute));
+  const auto application = xdg::DefaultApplicationFor(xdg::MimeTypeOfFile(absolute));
   if (!application) return false;
-  const auto command = ExpandExec(*application, absolute);
+  const auto command = xdg::ExpandExec(*application, absolute);
   if (!command) return false;
-  const auto program = FindProgram(command->front());
+  const auto program = xdg::FindProgram(command->front());
   return program && LaunchDetached(*program, *command, application->workingDirectory);
 }
 

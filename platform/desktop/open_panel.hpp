@@ -33,7 +33,4 @@ class OpenPanel {
   virtual std::vector<std::string> filenames() const = 0;
 };
 
-// The user's home folder.
-std::string HomeDirectory();
-
 }  // namespace vigil::desktop

@@ -1,7 +1,7 @@
 #include "platform/desktop/preferences.hpp"
 
 #include "platform/desktop/atomic_file.hpp"
-#include "platform/desktop/xdg_directories.hpp"
+#include "platform/desktop/xdg/xdg_directories.hpp"
 
 #include <sys/stat.h>
 
@@ -40,7 +40,7 @@ bool HasLineBreak(std::string_view text) {
 
 }  // namespace
 
-std::string Preferences::DefaultPath() { return ConfigHome() + "/vigil/vigil.ini"; }
+std::string Preferences::DefaultPath() { return xdg::ConfigHome() + "/vigil/vigil.ini"; }
 
 Preferences::Preferences(std::string path) : path_(std::move(path)) {
   std::ifstream file(path_);

@@ -1,5 +1,6 @@
 #include "platform/files/alias_records.h"
 
+#include "platform/core/lexical_path.hpp"
 #include "platform/core/result_codes.h"
 #include "platform/files/alias_record_format.hpp"
 #include "platform/files/alias_records.hpp"
@@ -13,11 +14,6 @@
 
 namespace vigil::files {
 namespace {
-
-std::string FolderOf(const std::string &canonical) {
-  const size_t slash = canonical.rfind('/');
-  return slash == 0 ? "/" : canonical.substr(0, slash);
-}
 
 std::vector<std::string_view> Components(std::string_view path) {
   std::vector<std::string_view> parts;
@@ -113,7 +109,7 @@ extern "C" OSErr FSNewAlias(const FSRef *fromFile, const FSRef *target, AliasHan
   if (fromFile != nullptr) {
     std::string origin;
     if (const OSErr error = PathFromRef(fromFile, &origin); error != noErr) return error;
-    contents.relativePath = RelativePath(FolderOf(origin), contents.absolutePath);
+    contents.relativePath = RelativePath(vigil::FolderOfPath(origin), contents.absolutePath);
   }
   contents.kind = static_cast<UInt16>(status.st_mode & S_IFMT);
   contents.device = status.st_dev;
@@ -139,7 +135,7 @@ extern "C" OSErr FSResolveAlias(const FSRef *fromFile, AliasHandle alias, FSRef 
   std::string origin;
   if (fromFile != nullptr) {
     if (const OSErr error = PathFromRef(fromFile, &origin); error != noErr) return error;
-    origin = FolderOf(origin);
+    origin = vigil::FolderOfPath(origin);
   }
   std::string path;
   struct stat status {};

@@ -1,5 +1,6 @@
 #include "platform/files/alias_resolution.hpp"
 
+#include "platform/core/lexical_path.hpp"
 #include "platform/core/result_codes.h"
 #include "platform/files/aliases.h"
 #include "platform/files/errno_result.hpp"
@@ -31,7 +32,7 @@ std::optional<std::string> AliasTarget(const std::string &canonical, const struc
     *error = fnfErr;
     return std::string();
   }
-  if (link.front() != '/') link = canonical.substr(0, canonical.rfind('/') + 1) + link;
+  if (link.front() != '/') link = JoinPath(FolderOfPath(canonical), link);
   std::string target;
   *error = CanonicalItemPath(link, &target);
   return target;

@@ -1,6 +1,7 @@
 #include "platform/files/catalog.h"
 
 #include "platform/core/clock_count.hpp"
+#include "platform/core/lexical_path.hpp"
 #include "platform/core/result_codes.h"
 #include "platform/files/catalog.hpp"
 #include "platform/files/errno_result.hpp"
@@ -21,10 +22,6 @@ namespace {
 
 SInt32 ClampToSInt32(uint64_t value) {
   return static_cast<SInt32>(std::min<uint64_t>(value, std::numeric_limits<SInt32>::max()));
-}
-
-std::string LastComponent(const std::string &path) {
-  return path == "/" ? path : path.substr(path.rfind('/') + 1);
 }
 
 // The folder's entry at a 1-based index in name order.
@@ -108,7 +105,7 @@ OSErr GetCatalogRecord(CInfoPBRec *block, ItemCount count) {
   }
   const UInt32 created = ClockCountFromUnix(CreationTime(path, status).tv_sec);
   const UInt32 modified = ClockCountFromUnix(status.st_mtim.tv_sec);
-  const UInt16 finderFlags = ImpliedFinderFlags(LastComponent(path), status);
+  const UInt16 finderFlags = ImpliedFinderFlags(LastPathComponent(path), status);
   SInt8 attributes = IsLocked(status) ? kioFlAttribLockedMask : 0;
 
   if (S_ISDIR(status.st_mode)) {
@@ -175,7 +172,7 @@ extern "C" OSErr FSGetCatalogInfo(const FSRef *ref, FSCatalogInfoBitmap whichInf
   if (fsSpec != nullptr) *fsSpec = fileSpec;
 
   if (outName != nullptr) {
-    std::string name = LastComponent(path);
+    std::string name = vigil::LastPathComponent(path);
     if (fileSpec.parID == fsRtParID) name = vigil::text::MacRomanToUtf8(PascalBytes(fileSpec.name));
     const auto utf16 = vigil::text::Utf8ToUtf16(name).value_or(std::u16string());
     outName->length = static_cast<UInt16>(std::min<size_t>(utf16.size(), 255));
@@ -185,8 +182,7 @@ extern "C" OSErr FSGetCatalogInfo(const FSRef *ref, FSCatalogInfoBitmap whichInf
   if (parentRef != nullptr) {
     if (fileSpec.parID == fsRtParID) {
       std::memset(parentRef, 0, sizeof *parentRef);  // a volume's root has no parent
-    } else if (const OSErr error = RefFromPath(path.substr(0, std::max<size_t>(1, path.rfind('/'))),
-                                               parentRef);
+    } else if (const OSErr error = RefFromPath(vigil::FolderOfPath(path), parentRef);
                error != noErr) {
       return error;
     }
@@ -213,7 +209,7 @@ extern "C" OSErr FSGetCatalogInfo(const FSRef *ref, FSCatalogInfoBitmap whichInf
   info.permissions[0] = status.st_uid;
   info.permissions[1] = status.st_gid;
   info.permissions[2] = status.st_mode;
-  const UInt16 finderFlags = ImpliedFinderFlags(LastComponent(path), status);
+  const UInt16 finderFlags = ImpliedFinderFlags(vigil::LastPathComponent(path), status);
   // Finder flags sit at bytes 8-9 of both the file and the folder form.
   std::memcpy(info.finderInfo + 8, &finderFlags, sizeof finderFlags);
   if (isFolder && (whichInfo & kFSCatInfoValence) != 0) {

@@ -3,6 +3,7 @@
 #ifndef VIGIL_PLATFORM_FILES_CATALOG_H
 #define VIGIL_PLATFORM_FILES_CATALOG_H
 
+#include "platform/core/result_codes.h"
 #include "platform/files/file_manager_types.h"
 
 #ifdef __cplusplus
@@ -41,11 +42,6 @@ OSStatus FSRefMakePath(const FSRef *ref, UInt8 *path, UInt32 maxPathSize);
 
 /* noErr when two references name the same item, diffRefErr (-1420) otherwise. */
 OSErr FSCompareFSRefs(const FSRef *ref1, const FSRef *ref2);
-
-enum {
-  pathTooLongErr = -2110,
-  diffRefErr = -1420
-};
 
 #ifdef __cplusplus
 }

@@ -6,7 +6,7 @@
 #include "platform/files/folder_entries.hpp"
 #include "platform/files/item_names.hpp"
 #include "platform/files/item_table.hpp"
-#include "platform/text/lexical_path.hpp"
+#include "platform/core/lexical_path.hpp"
 
 #include <cerrno>
 #include <cstdlib>
@@ -29,22 +29,6 @@ struct RefLayout {
 };
 static_assert(sizeof(RefLayout) <= sizeof(FSRef));
 
-std::string FolderOf(const std::string &canonical) {
-  const size_t slash = canonical.rfind('/');
-  return slash == 0 ? "/" : canonical.substr(0, slash);
-}
-
-std::string LastComponent(const std::string &canonical) {
-  return canonical.substr(canonical.rfind('/') + 1);
-}
-
-std::string Join(const std::string &folder, std::string_view name) {
-  std::string path = folder;
-  if (path != "/") path += '/';
-  path += name;
-  return path;
-}
-
 bool IsVolumeRoot(const std::string &canonical, dev_t device, Volume *volume) {
   auto found = VolumeForPath(canonical, device);
   if (!found || found->mountPoint != canonical) return false;
@@ -62,20 +46,20 @@ OSErr ResolvedPath(const std::string &path, std::string *resolved) {
 }
 
 OSErr CanonicalItemPath(std::string_view absolutePath, std::string *canonical) {
-  auto lexical = text::AbsoluteLexicalPath(absolutePath);
+  auto lexical = AbsoluteLexicalPath(absolutePath);
   if (!lexical) return bdNamErr;
   if (*lexical == "/") {
     *canonical = "/";
     return noErr;
   }
-  const std::string last = LastComponent(*lexical);
+  const std::string last = LastPathComponent(*lexical);
   if (last == "..") return ResolvedPath(*lexical, canonical);
   std::string folder;
-  if (const OSErr error = ResolvedPath(FolderOf(*lexical), &folder); error != noErr) {
+  if (const OSErr error = ResolvedPath(FolderOfPath(*lexical), &folder); error != noErr) {
     if (error == fnfErr) return dirNFErr;
     return error;
   }
-  *canonical = Join(folder, last);
+  *canonical = JoinPath(folder, last);
   return noErr;
 }
 
@@ -144,7 +128,7 @@ OSErr SpecFromCanonicalPath(const std::string &canonical, FSSpec *fileSpec) {
     return noErr;
   }
 
-  const std::string folder = FolderOf(canonical);
+  const std::string folder = FolderOfPath(canonical);
   struct stat folderStatus {};
   if (stat(folder.c_str(), &folderStatus) != 0) return dirNFErr;
   auto folderVolume = VolumeForPath(folder, folderStatus.st_dev);
@@ -155,7 +139,7 @@ OSErr SpecFromCanonicalPath(const std::string &canonical, FSSpec *fileSpec) {
   }
   fileSpec->vRefNum = folderVolume->refNum;
   fileSpec->parID = parentID;
-  StorePascalName(PlatformNameFromPosix(LastComponent(canonical), exists ? itemStatus.st_ino : 0),
+  StorePascalName(PlatformNameFromPosix(LastPathComponent(canonical), exists ? itemStatus.st_ino : 0),
                   fileSpec->name, sizeof fileSpec->name);
   return exists ? noErr : fnfErr;
 }
@@ -192,7 +176,7 @@ OSErr PathInFolder(const std::string &folder, const unsigned char *name, std::st
     return bdNamErr;
   }
   struct stat itemStatus {};
-  std::string candidate = Join(folder, posixName);
+  std::string candidate = JoinPath(folder, posixName);
   if (lstat(candidate.c_str(), &itemStatus) == 0) {
     *path = std::move(candidate);
     if (status != nullptr) *status = itemStatus;
@@ -209,7 +193,7 @@ OSErr PathInFolder(const std::string &folder, const unsigned char *name, std::st
       if (std::ranges::equal(std::span(reinterpret_cast<const uint8_t *>(shortened.data()),
                                        shortened.size()),
                              platformName)) {
-        found = Join(folder, entry.name);
+        found = JoinPath(folder, entry.name);
         return false;
       }
       return true;

@@ -1,5 +1,6 @@
 // FSMakeFSSpec: triples from a folder and a name that may be a partial or full
 // path of the platform (components separated by ':').
+#include "platform/core/lexical_path.hpp"
 #include "platform/core/result_codes.h"
 #include "platform/files/catalog.h"
 #include "platform/files/item_locator.hpp"
@@ -30,7 +31,7 @@ std::vector<std::string_view> SplitColons(std::string_view text) {
 // more follow it.
 OSErr Step(const std::string &folder, std::string_view component, std::string *path) {
   if (component.empty()) {  // "::" climbs to the enclosing folder
-    *path = folder == "/" ? folder : folder.substr(0, std::max<size_t>(1, folder.rfind('/')));
+    *path = FolderOfPath(folder);
     return noErr;
   }
   Str255 name;

@@ -1,7 +1,7 @@
 #include "platform/text/cf_url.h"
 
 #include "platform/text/cf_object.hpp"
-#include "platform/text/lexical_path.hpp"
+#include "platform/core/lexical_path.hpp"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ extern "C" CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef, CFStringRef fi
                                                   CFURLPathStyle pathStyle, Boolean isDirectory) {
   if (filePath == nullptr || filePath->typeID != vigil::text::kStringTypeID) return nullptr;
   if (pathStyle != kCFURLPOSIXPathStyle || filePath->utf8.empty()) return nullptr;
-  auto absolute = vigil::text::AbsoluteLexicalPath(filePath->utf8);
+  auto absolute = vigil::AbsoluteLexicalPath(filePath->utf8);
   if (!absolute) return nullptr;
   return std::make_unique<VigilCFURL>(std::move(*absolute), isDirectory != 0).release();
 }

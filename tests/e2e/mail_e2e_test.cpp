@@ -1,7 +1,7 @@
 // Mail through a real SMTP server on loopback: what it receives, and the
 // failures (a refusing server, a silent one, no server at all).
-#include "platform/desktop/configured_mail_delivery.hpp"
-#include "tests/e2e/helper_process.hpp"
+#include "platform/desktop/mail/configured_mail_delivery.hpp"
+#include "tests/support/helper_process.hpp"
 #include "tests/support/file_contents.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -16,7 +16,7 @@ namespace {
 
 using vigil::testing::FileContents;
 
-using vigil::desktop::ConfiguredMailDelivery;
+using vigil::desktop::mail::ConfiguredMailDelivery;
 using vigil::testing::HelperProcess;
 
 class MailServer : public ::testing::Test {

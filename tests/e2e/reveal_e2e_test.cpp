@@ -1,14 +1,15 @@
 // Revealing an item in a file manager on a private session bus, and what
 // happens when there is no file manager or no bus at all.
-#include "bridge/reveal.h"
+#include "lib/files/reveal.h"
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/events/apple_events.h"
 #include "platform/files/alias_records.h"
 #include "platform/files/catalog.h"
 #include "platform/memory/handles.h"
-#include "tests/e2e/helper_process.hpp"
 #include "tests/support/file_contents.hpp"
+#include "tests/support/helper_process.hpp"
+#include "tests/support/private_bus.hpp"
 #include "tests/support/scoped_environment.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -24,6 +25,7 @@ namespace {
 using vigil::testing::FileContents;
 
 using vigil::testing::HelperProcess;
+using vigil::testing::PrivateSessionBus;
 using vigil::testing::TempFolder;
 
 constexpr OSType kFileManager = VIGIL_FOUR_CHAR_CODE('M', 'A', 'C', 'S');
@@ -38,16 +40,8 @@ FSRef RefOf(const std::string &path) {
 class PrivateBus : public ::testing::Test {
  protected:
   PrivateBus() {
-    temp_.File("bus.conf",
-               "<busconfig><type>session</type><listen>unix:dir=" + temp_.path() +
-                   "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                   "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                   "<allow own=\"*\"/></policy></busconfig>");
-    bus_ = std::make_unique<HelperProcess>(std::vector<std::string>{
-        "dbus-daemon", "--nofork", "--print-address", "--config-file=" + temp_ / "bus.conf"});
-    const auto address = bus_->readLine();
-    if (!address) ADD_FAILURE() << "dbus-daemon did not start";
-    environment_.set("DBUS_SESSION_BUS_ADDRESS", address.value_or(""));
+    if (!bus_->address()) ADD_FAILURE() << "dbus-daemon did not start";
+    environment_.set("DBUS_SESSION_BUS_ADDRESS", bus_->address().value_or(""));
   }
 
   // Starts the stand-in file manager and waits until it owns its name.
@@ -59,7 +53,7 @@ class PrivateBus : public ::testing::Test {
 
   TempFolder temp_;
   vigil::testing::ScopedEnvironment environment_;
-  std::unique_ptr<HelperProcess> bus_;
+  std::unique_ptr<PrivateSessionBus> bus_ = std::make_unique<PrivateSessionBus>();
   std::unique_ptr<HelperProcess> fileManager_;
 };
 

@@ -43,6 +43,13 @@ class TempFolder {
     return file;
   }
 
+  // Creates an executable shell script with the given body; answers its path.
+  std::string Script(std::string_view name, std::string_view body) const {
+    const std::string script = File(name, "#!/bin/sh\n" + std::string(body));
+    chmod(script.c_str(), 0755);
+    return script;
+  }
+
   std::string Folder(std::string_view name) const {
     const std::string folder = *this / name;
     std::filesystem::create_directories(folder);
