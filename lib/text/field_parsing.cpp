@@ -4,40 +4,15 @@
 
 #include "lib/text/ascii.hpp"
 #include "lib/text/number_parse.h"
+#include "lib/text/text_cursor.hpp"
 
 namespace {
 
 using vigil::ascii::IsDigit;
 using vigil::ascii::IsSpace;
 
-// A read position in [text, end). A null text reads as empty.
-struct Cursor {
-  const char *at;
-  const char *end;
+using Cursor = vigil::text::TextCursor;
 
-  Cursor(const char *text, UInt32 length) : at(text), end(text ? text + length : text) {}
-
-  bool AtEnd() const { return at == end; }
-  std::uint8_t Byte() const { return static_cast<std::uint8_t>(*at); }
-  UInt32 Remaining() const { return static_cast<UInt32>(end - at); }
-
-  template <typename Predicate>
-  void SkipWhile(Predicate predicate) {
-    while (at != end && predicate(static_cast<std::uint8_t>(*at))) ++at;
-  }
-  void SkipSpace() { SkipWhile(IsSpace); }
-  // Moves to the first byte equal to one of the two (or the end).
-  void SkipTo(char a, char b) {
-    while (at != end && *at != a && *at != b) ++at;
-  }
-};
-
-bool IsLineEnd(std::uint8_t c) { return c == '\r' || c == '\n'; }
-
-void Report(const Cursor &next, const char **outNext, UInt32 *outRemaining) {
-  if (outNext) *outNext = next.at;
-  if (outRemaining) *outRemaining = next.Remaining();
-}
 
 template <typename T>
 void Set(T *out, T value) {
@@ -50,7 +25,7 @@ UInt32 Span(const char *begin, const char *end) { return static_cast<UInt32>(end
 const char *Field(const char *begin, const char *stop, const Cursor &next, UInt32 *outLength,
                   const char **outNext, UInt32 *outRemaining) {
   Set(outLength, Span(begin, stop));
-  Report(next, outNext, outRemaining);
+  next.Report(outNext, outRemaining);
   return begin;
 }
 
@@ -130,7 +105,7 @@ extern "C" const char *ParseServer(const char *text, UInt32 length, const char *
   Set(outHostLength, Span(host, c.at));
   if (outPort == nullptr || c.Remaining() < 2) {
     Set(outPort, kUnknownPort);
-    Report(c, outNext, outRemaining);
+    c.Report(outNext, outRemaining);
     return host;
   }
   *outPort = static_cast<UInt16>(ParseDecimalInteger(c.at + 1, c.Remaining() - 1, outNext, outRemaining));
@@ -156,7 +131,7 @@ extern "C" SInt32 ParseNameDataField(const char *text, UInt32 length, const char
   Set(outData, data);
   Set(outDataLength, dataLength);
   c.SkipSpace();
-  Report(c, outNext, outRemaining);
+  c.Report(outNext, outRemaining);
   return dataLength > 0 ? 1 : 0;
 }
 
