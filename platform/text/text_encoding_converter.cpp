@@ -110,14 +110,14 @@ bool ConvertWhole(const VigilTextConverter &c, const UInt8 *in, ByteCount inLeng
   if (c.from == Encoding::kUtf8 && c.to == Encoding::kUtf16 && outLength / 2 >= inLength &&
       vigil::text::IsValidUtf8(in, inLength)) {
     // The output may be unaligned for 16-bit units: convert where it is aligned.
-    if (reinterpret_cast<std::uintptr_t>(out) % alignof(char16_t) != 0) return false;
-    written = 2 * vigil::text::Utf8ToUtf16Units(in, inLength, reinterpret_cast<char16_t *>(out));
+    if (reinterpret_cast<std::uintptr_t>(out) % alignof(std::uint16_t) != 0) return false;
+    written = 2 * vigil::text::Utf8ToUtf16Units(in, inLength, reinterpret_cast<std::uint16_t *>(out));
     read = inLength;
     return true;
   }
   if (c.from == Encoding::kUtf16 && c.to == Encoding::kUtf8 && inLength % 2 == 0 &&
-      reinterpret_cast<std::uintptr_t>(in) % alignof(char16_t) == 0) {
-    const auto *units = reinterpret_cast<const char16_t *>(in);
+      reinterpret_cast<std::uintptr_t>(in) % alignof(std::uint16_t) == 0) {
+    const auto *units = reinterpret_cast<const std::uint16_t *>(in);
     const auto needed = vigil::text::Utf8LengthOfUtf16(units, inLength / 2);
     if (!needed || *needed > outLength) return false;
     written = vigil::text::Utf16ToUtf8Bytes(units, inLength / 2, out);

@@ -8,29 +8,29 @@
 
 namespace vigil::text::steps {
 
-constexpr bool IsSurrogate(char16_t u) { return (u & 0xF800) == 0xD800; }
-constexpr bool IsLowSurrogate(char16_t u) { return (u & 0xFC00) == 0xDC00; }
-constexpr bool IsHighSurrogate(char16_t u) { return (u & 0xFC00) == 0xD800; }
+constexpr bool IsSurrogate(std::uint16_t u) { return (u & 0xF800) == 0xD800; }
+constexpr bool IsLowSurrogate(std::uint16_t u) { return (u & 0xFC00) == 0xDC00; }
+constexpr bool IsHighSurrogate(std::uint16_t u) { return (u & 0xFC00) == 0xD800; }
 
 // Decodes the valid UTF-8 character at p into out; returns the bytes read.
-inline std::size_t DecodeValidUtf8(const std::uint8_t *p, char16_t *&out) {
+inline std::size_t DecodeValidUtf8(const std::uint8_t *p, std::uint16_t *&out) {
   const std::uint8_t lead = p[0];
   if (lead < 0x80) {
     *out++ = lead;
     return 1;
   }
   if (lead < 0xE0) {
-    *out++ = static_cast<char16_t>((lead & 0x1F) << 6 | (p[1] & 0x3F));
+    *out++ = static_cast<std::uint16_t>((lead & 0x1F) << 6 | (p[1] & 0x3F));
     return 2;
   }
   if (lead < 0xF0) {
-    *out++ = static_cast<char16_t>((lead & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+    *out++ = static_cast<std::uint16_t>((lead & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
     return 3;
   }
   const char32_t scalar =
       static_cast<char32_t>((lead & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F)) - 0x10000;
-  *out++ = static_cast<char16_t>(0xD800 + (scalar >> 10));
-  *out++ = static_cast<char16_t>(0xDC00 + (scalar & 0x3FF));
+  *out++ = static_cast<std::uint16_t>(0xD800 + (scalar >> 10));
+  *out++ = static_cast<std::uint16_t>(0xDC00 + (scalar & 0x3FF));
   return 4;
 }
 
@@ -41,8 +41,8 @@ constexpr std::size_t BytesOfLead(std::uint8_t lead) {
 }
 
 // Encodes the well-formed UTF-16 character at p into out; returns the units read.
-inline std::size_t EncodeValidUtf16(const char16_t *p, std::uint8_t *&out) {
-  const char16_t u = p[0];
+inline std::size_t EncodeValidUtf16(const std::uint16_t *p, std::uint8_t *&out) {
+  const std::uint16_t u = p[0];
   if (u < 0x80) {
     *out++ = static_cast<std::uint8_t>(u);
     return 1;
@@ -68,8 +68,8 @@ inline std::size_t EncodeValidUtf16(const char16_t *p, std::uint8_t *&out) {
 
 // Adds the UTF-8 size of the character at p (left units remain) to bytes;
 // returns the units it takes, or 0 for an unpaired surrogate.
-inline std::size_t MeasureUtf16(const char16_t *p, std::size_t left, std::size_t &bytes) {
-  const char16_t u = p[0];
+inline std::size_t MeasureUtf16(const std::uint16_t *p, std::size_t left, std::size_t &bytes) {
+  const std::uint16_t u = p[0];
   if (!IsSurrogate(u)) {
     bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
     return 1;

@@ -43,8 +43,8 @@ std::optional<Utf8Character> ReadUtf8Character(const std::uint8_t *p, std::size_
   for (std::size_t i = 2; i < rule.length; ++i) {
     if ((p[i] & 0xC0) != 0x80) return std::nullopt;
   }
-  char16_t units[2];
-  char16_t *out = units;
+  std::uint16_t units[2];
+  std::uint16_t *out = units;
   steps::DecodeValidUtf8(p, out);
   const char32_t scalar = out - units == 1 ? units[0] : 0x10000 + ((units[0] - 0xD800u) << 10) + (units[1] - 0xDC00u);
   return Utf8Character{scalar, rule.length};
@@ -53,11 +53,11 @@ std::optional<Utf8Character> ReadUtf8Character(const std::uint8_t *p, std::size_
 std::size_t WriteUtf8Character(char32_t scalar, std::uint8_t *out) {
   std::uint8_t *begin = out;
   if (scalar < 0x10000) {
-    const char16_t unit = static_cast<char16_t>(scalar);
+    const std::uint16_t unit = static_cast<std::uint16_t>(scalar);
     steps::EncodeValidUtf16(&unit, out);
   } else {
-    const char16_t pair[2] = {static_cast<char16_t>(0xD800 + ((scalar - 0x10000) >> 10)),
-                              static_cast<char16_t>(0xDC00 + ((scalar - 0x10000) & 0x3FF))};
+    const std::uint16_t pair[2] = {static_cast<std::uint16_t>(0xD800 + ((scalar - 0x10000) >> 10)),
+                              static_cast<std::uint16_t>(0xDC00 + ((scalar - 0x10000) & 0x3FF))};
     steps::EncodeValidUtf16(pair, out);
   }
   return static_cast<std::size_t>(out - begin);
@@ -92,8 +92,8 @@ std::size_t Utf16LengthOfUtf8Scalar(const std::uint8_t *bytes, std::size_t lengt
   return units;
 }
 
-std::size_t Utf8ToUtf16Scalar(const std::uint8_t *bytes, std::size_t length, char16_t *out) {
-  char16_t *begin = out;
+std::size_t Utf8ToUtf16Scalar(const std::uint8_t *bytes, std::size_t length, std::uint16_t *out) {
+  std::uint16_t *begin = out;
   std::size_t i = 0;
   while (i < length) {
     if (i + 8 <= length && AsciiWord(bytes + i)) {
@@ -106,7 +106,7 @@ std::size_t Utf8ToUtf16Scalar(const std::uint8_t *bytes, std::size_t length, cha
   return static_cast<std::size_t>(out - begin);
 }
 
-std::optional<std::size_t> Utf8LengthOfUtf16Scalar(const char16_t *units, std::size_t count) {
+std::optional<std::size_t> Utf8LengthOfUtf16Scalar(const std::uint16_t *units, std::size_t count) {
   std::size_t bytes = 0;
   for (std::size_t i = 0; i < count;) {
     const std::size_t taken = steps::MeasureUtf16(units + i, count - i, bytes);
@@ -116,7 +116,7 @@ std::optional<std::size_t> Utf8LengthOfUtf16Scalar(const char16_t *units, std::s
   return bytes;
 }
 
-std::size_t Utf16ToUtf8Scalar(const char16_t *units, std::size_t count, std::uint8_t *out) {
+std::size_t Utf16ToUtf8Scalar(const std::uint16_t *units, std::size_t count, std::uint8_t *out) {
   std::uint8_t *begin = out;
   for (std::size_t i = 0; i < count;) i += steps::EncodeValidUtf16(units + i, out);
   return static_cast<std::size_t>(out - begin);
@@ -133,15 +133,15 @@ std::size_t Utf16LengthOfUtf8(const std::uint8_t *bytes, std::size_t length) {
   return paths::Utf16LengthOfUtf8Sse2(bytes, length);
 }
 
-std::size_t Utf8ToUtf16Units(const std::uint8_t *bytes, std::size_t length, char16_t *out) {
+std::size_t Utf8ToUtf16Units(const std::uint8_t *bytes, std::size_t length, std::uint16_t *out) {
   return paths::Utf8ToUtf16Sse2(bytes, length, out);
 }
 
-std::optional<std::size_t> Utf8LengthOfUtf16(const char16_t *units, std::size_t count) {
+std::optional<std::size_t> Utf8LengthOfUtf16(const std::uint16_t *units, std::size_t count) {
   return paths::Utf8LengthOfUtf16Sse2(units, count);
 }
 
-std::size_t Utf16ToUtf8Bytes(const char16_t *units, std::size_t count, std::uint8_t *out) {
+std::size_t Utf16ToUtf8Bytes(const std::uint16_t *units, std::size_t count, std::uint8_t *out) {
   return paths::Utf16ToUtf8Sse2(units, count, out);
 }
 

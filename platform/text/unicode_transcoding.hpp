@@ -17,12 +17,12 @@ bool IsValidUtf8(const std::uint8_t *bytes, std::size_t length);
 std::size_t Utf16LengthOfUtf8(const std::uint8_t *bytes, std::size_t length);
 // For valid UTF-8: writes its units to out (room for Utf16LengthOfUtf8) and
 // returns their number.
-std::size_t Utf8ToUtf16Units(const std::uint8_t *bytes, std::size_t length, char16_t *out);
+std::size_t Utf8ToUtf16Units(const std::uint8_t *bytes, std::size_t length, std::uint16_t *out);
 
 // The UTF-8 bytes of UTF-16 units, or nothing when a surrogate is unpaired.
-std::optional<std::size_t> Utf8LengthOfUtf16(const char16_t *units, std::size_t count);
+std::optional<std::size_t> Utf8LengthOfUtf16(const std::uint16_t *units, std::size_t count);
 // For well-formed UTF-16: writes its UTF-8 to out and returns the bytes.
-std::size_t Utf16ToUtf8Bytes(const char16_t *units, std::size_t count, std::uint8_t *out);
+std::size_t Utf16ToUtf8Bytes(const std::uint16_t *units, std::size_t count, std::uint8_t *out);
 
 // One character at the front of UTF-8 text: its scalar value and length, or
 // nothing when the text does not begin with a valid, complete sequence.
@@ -42,13 +42,13 @@ bool IsValidUtf8Avx2(const std::uint8_t *bytes, std::size_t length);
 
 std::size_t Utf16LengthOfUtf8Scalar(const std::uint8_t *bytes, std::size_t length);
 std::size_t Utf16LengthOfUtf8Sse2(const std::uint8_t *bytes, std::size_t length);
-std::size_t Utf8ToUtf16Scalar(const std::uint8_t *bytes, std::size_t length, char16_t *out);
-std::size_t Utf8ToUtf16Sse2(const std::uint8_t *bytes, std::size_t length, char16_t *out);
+std::size_t Utf8ToUtf16Scalar(const std::uint8_t *bytes, std::size_t length, std::uint16_t *out);
+std::size_t Utf8ToUtf16Sse2(const std::uint8_t *bytes, std::size_t length, std::uint16_t *out);
 
-std::optional<std::size_t> Utf8LengthOfUtf16Scalar(const char16_t *units, std::size_t count);
-std::optional<std::size_t> Utf8LengthOfUtf16Sse2(const char16_t *units, std::size_t count);
-std::size_t Utf16ToUtf8Scalar(const char16_t *units, std::size_t count, std::uint8_t *out);
-std::size_t Utf16ToUtf8Sse2(const char16_t *units, std::size_t count, std::uint8_t *out);
+std::optional<std::size_t> Utf8LengthOfUtf16Scalar(const std::uint16_t *units, std::size_t count);
+std::optional<std::size_t> Utf8LengthOfUtf16Sse2(const std::uint16_t *units, std::size_t count);
+std::size_t Utf16ToUtf8Scalar(const std::uint16_t *units, std::size_t count, std::uint8_t *out);
+std::size_t Utf16ToUtf8Sse2(const std::uint16_t *units, std::size_t count, std::uint8_t *out);
 
 }  // namespace paths
 

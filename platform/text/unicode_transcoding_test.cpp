@@ -14,6 +14,9 @@ namespace paths = vigil::text::paths;
 namespace reference = vigil::text::reference;
 
 using Bytes = std::vector<std::uint8_t>;
+using Units = std::vector<std::uint16_t>;
+
+Units UnitsOf(const std::u16string &s) { return Units(s.begin(), s.end()); }
 
 // Each validator the machine can run.
 std::vector<bool (*)(const std::uint8_t *, std::size_t)> Validators() {
@@ -113,12 +116,12 @@ TEST(Utf8ToUtf16, EveryPathAgreesWithTheReference) {
       }
     }
     const std::string utf8 = reference::EncodeUtf8(scalars);
-    const std::u16string expected = reference::EncodeUtf16(scalars);
+    const Units expected = UnitsOf(reference::EncodeUtf16(scalars));
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(utf8.data());
     ASSERT_EQ(paths::Utf16LengthOfUtf8Scalar(bytes, utf8.size()), expected.size());
     ASSERT_EQ(paths::Utf16LengthOfUtf8Sse2(bytes, utf8.size()), expected.size());
     for (auto convert : {paths::Utf8ToUtf16Scalar, paths::Utf8ToUtf16Sse2}) {
-      std::u16string units(expected.size(), u'\0');
+      Units units(expected.size(), 0);
       ASSERT_EQ(convert(bytes, utf8.size(), units.data()), expected.size());
       ASSERT_EQ(units, expected);
     }
@@ -135,14 +138,16 @@ TEST(Utf16ToUtf8, EveryPathAgreesWithTheReference) {
       }
     }
     std::u16string units = reference::EncodeUtf16(scalars);
+    Units wide;
     std::string expected = reference::EncodeUtf8(scalars);
     if (round % 3 == 0 && !units.empty()) {
       // An unpaired surrogate somewhere makes the units unconvertible.
       units[rng() % units.size()] = char16_t(0xD800 + rng() % 0x800);
     }
     const auto decoded = reference::DecodeUtf16(units.data(), units.size());
+    wide = UnitsOf(units);
     for (auto measure : {paths::Utf8LengthOfUtf16Scalar, paths::Utf8LengthOfUtf16Sse2}) {
-      const auto length = measure(units.data(), units.size());
+      const auto length = measure(wide.data(), wide.size());
       ASSERT_EQ(length.has_value(), decoded.has_value());
       if (decoded) {
         ASSERT_EQ(*length, reference::EncodeUtf8(*decoded).size());
@@ -152,7 +157,7 @@ TEST(Utf16ToUtf8, EveryPathAgreesWithTheReference) {
     expected = reference::EncodeUtf8(*decoded);
     for (auto convert : {paths::Utf16ToUtf8Scalar, paths::Utf16ToUtf8Sse2}) {
       std::string out(expected.size(), '\0');
-      ASSERT_EQ(convert(units.data(), units.size(), reinterpret_cast<std::uint8_t *>(out.data())), expected.size());
+      ASSERT_EQ(convert(wide.data(), wide.size(), reinterpret_cast<std::uint8_t *>(out.data())), expected.size());
       ASSERT_EQ(out, expected);
     }
   }

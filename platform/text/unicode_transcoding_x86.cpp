@@ -137,8 +137,8 @@ std::size_t Utf16LengthOfUtf8Sse2(const std::uint8_t *bytes, std::size_t length)
   return units + Utf16LengthOfUtf8Scalar(bytes + i, length - i);
 }
 
-std::size_t Utf8ToUtf16Sse2(const std::uint8_t *bytes, std::size_t length, char16_t *out) {
-  char16_t *begin = out;
+std::size_t Utf8ToUtf16Sse2(const std::uint8_t *bytes, std::size_t length, std::uint16_t *out) {
+  std::uint16_t *begin = out;
   const __m128i zero = _mm_setzero_si128();
   std::size_t i = 0;
   while (i + 16 <= length) {
@@ -158,7 +158,7 @@ std::size_t Utf8ToUtf16Sse2(const std::uint8_t *bytes, std::size_t length, char1
   return static_cast<std::size_t>(out - begin);
 }
 
-std::optional<std::size_t> Utf8LengthOfUtf16Sse2(const char16_t *units, std::size_t count) {
+std::optional<std::size_t> Utf8LengthOfUtf16Sse2(const std::uint16_t *units, std::size_t count) {
   std::size_t bytes = 0;
   std::size_t i = 0;
   const __m128i below80 = _mm_set1_epi16(0x7F);
@@ -191,7 +191,7 @@ std::optional<std::size_t> Utf8LengthOfUtf16Sse2(const char16_t *units, std::siz
   return bytes;
 }
 
-std::size_t Utf16ToUtf8Sse2(const char16_t *units, std::size_t count, std::uint8_t *out) {
+std::size_t Utf16ToUtf8Sse2(const std::uint16_t *units, std::size_t count, std::uint8_t *out) {
   std::uint8_t *begin = out;
   const __m128i below80 = _mm_set1_epi16(0x7F);
   const __m128i zero = _mm_setzero_si128();
