@@ -183,12 +183,9 @@ std::optional<std::size_t> Utf8LengthOfUtf16Sse2(const std::uint16_t *units, std
     bytes += std::size_t(24 - small80 / 2 - small800 / 2);
     i += 8;
   }
-  for (; i < count;) {
-    const std::size_t taken = steps::MeasureUtf16(units + i, count - i, bytes);
-    if (taken == 0) return std::nullopt;
-    i += taken;
-  }
-  return bytes;
+  const auto tail = Utf8LengthOfUtf16Scalar(units + i, count - i);
+  if (!tail) return std::nullopt;
+  return bytes + *tail;
 }
 
 std::size_t Utf16ToUtf8Sse2(const std::uint16_t *units, std::size_t count, std::uint8_t *out) {
