@@ -25,12 +25,13 @@ constexpr std::size_t kTextSize = 16 << 20;
 Contenders contenders;
 
 // Words until the text holds kTextSize bytes, cut at a character boundary.
-std::string TextOf(const std::vector<std::string> &words, std::mt19937 &rng) {
+std::string TextOf(const std::vector<std::string> &words, std::mt19937 &rng, const std::string &space = " ",
+                   const std::string &stop = ". ") {
   std::string text;
   text.reserve(kTextSize + 64);
   while (text.size() < kTextSize) {
     text += words[rng() % words.size()];
-    text += rng() % 12 == 0 ? ". " : " ";
+    text += rng() % 12 == 0 ? stop : space;
   }
   std::size_t cut = kTextSize;
   while ((static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
@@ -53,7 +54,8 @@ std::string EuropeanText(std::mt19937 &rng) {
                 rng);
 }
 
-// Han characters from the common block, in words of one to four.
+// Han characters from the common block, in words of one to four, written
+// without spaces; sentences end with the ideographic full stop.
 std::string CjkText(std::mt19937 &rng) {
   std::vector<std::string> words;
   for (int i = 0; i < 2000; ++i) {
@@ -66,8 +68,8 @@ std::string CjkText(std::mt19937 &rng) {
     }
     words.push_back(word);
   }
-  words.push_back("\xE3\x80\x82");  // the ideographic full stop
-  return TextOf(words, rng);
+  words.push_back("2026");
+  return TextOf(words, rng, "", "\xE3\x80\x82");
 }
 
 std::u16string Utf16Of(const std::string &utf8) {

@@ -41,7 +41,35 @@ void CheckValidation(const std::uint8_t *bytes, std::size_t size, bool valid) {
   if (vigil::text::paths::HasAvx2()) Check(vigil::text::paths::IsValidUtf8Avx2(bytes, size) == valid);
 }
 
+// Each path of the transcoding service into a block of exactly the units it makes.
+void CheckUtf8ToUtf16Paths(const std::uint8_t *bytes, std::size_t size, const std::u16string &expected) {
+  namespace paths = vigil::text::paths;
+  Check(paths::Utf16LengthOfUtf8Scalar(bytes, size) == expected.size());
+  Check(paths::Utf16LengthOfUtf8Sse2(bytes, size) == expected.size());
+  for (auto convert : {paths::Utf8ToUtf16Scalar, paths::Utf8ToUtf16Sse2, paths::Utf8ToUtf16Avx2}) {
+    if (convert == paths::Utf8ToUtf16Avx2 && !paths::HasAvx2()) continue;
+    std::unique_ptr<std::uint16_t, Freed> out(static_cast<std::uint16_t *>(std::malloc(expected.size() * 2 + 1)));
+    Check(convert(bytes, size, out.get()) == expected.size());
+    Check(std::memcmp(out.get(), expected.data(), expected.size() * 2) == 0);
+  }
+}
+
+void CheckUtf16ToUtf8Paths(const std::uint16_t *units, std::size_t count, const std::string &expected) {
+  namespace paths = vigil::text::paths;
+  for (auto measure : {paths::Utf8LengthOfUtf16Scalar, paths::Utf8LengthOfUtf16Sse2}) {
+    const auto length = measure(units, count);
+    Check(length && *length == expected.size());
+  }
+  for (auto convert : {paths::Utf16ToUtf8Scalar, paths::Utf16ToUtf8Sse2, paths::Utf16ToUtf8Avx2}) {
+    if (convert == paths::Utf16ToUtf8Avx2 && !paths::HasAvx2()) continue;
+    std::unique_ptr<std::uint8_t, Freed> out(static_cast<std::uint8_t *>(std::malloc(expected.size() + 1)));
+    Check(convert(units, count, out.get()) == expected.size());
+    Check(std::memcmp(out.get(), expected.data(), expected.size()) == 0);
+  }
+}
+
 void CheckUtf8ToUtf16(const char *text, std::size_t size, unsigned order, const std::optional<std::vector<char32_t>> &decoded) {
+  if (decoded) CheckUtf8ToUtf16Paths(reinterpret_cast<const std::uint8_t *>(text), size, reference::EncodeUtf16(*decoded));
   UInt16 *units = nullptr;
   UInt32 count = 0;
   const OSStatus status = UTF8toUTF16(text, UInt32(size), order, &units, &count);
@@ -94,6 +122,8 @@ void CheckUtf16ToUtf8(const std::uint8_t *bytes, std::size_t size, unsigned orde
   }
   const std::string expected = reference::EncodeUtf8(*decoded);
   Check(status == noErr && length == expected.size() && utf8[length] == '\0');
+  std::vector<std::uint16_t> native(readable.begin(), readable.end());
+  CheckUtf16ToUtf8Paths(native.data(), native.size(), expected);
   Check(std::memcmp(utf8, expected.data(), length) == 0);
 }
 

@@ -134,7 +134,8 @@ std::size_t Utf16LengthOfUtf8(const std::uint8_t *bytes, std::size_t length) {
 }
 
 std::size_t Utf8ToUtf16Units(const std::uint8_t *bytes, std::size_t length, std::uint16_t *out) {
-  return paths::Utf8ToUtf16Sse2(bytes, length, out);
+  static const auto path = paths::HasAvx2() ? paths::Utf8ToUtf16Avx2 : paths::Utf8ToUtf16Sse2;
+  return path(bytes, length, out);
 }
 
 std::optional<std::size_t> Utf8LengthOfUtf16(const std::uint16_t *units, std::size_t count) {
@@ -142,7 +143,8 @@ std::optional<std::size_t> Utf8LengthOfUtf16(const std::uint16_t *units, std::si
 }
 
 std::size_t Utf16ToUtf8Bytes(const std::uint16_t *units, std::size_t count, std::uint8_t *out) {
-  return paths::Utf16ToUtf8Sse2(units, count, out);
+  static const auto path = paths::HasAvx2() ? paths::Utf16ToUtf8Avx2 : paths::Utf16ToUtf8Sse2;
+  return path(units, count, out);
 }
 
 }  // namespace vigil::text

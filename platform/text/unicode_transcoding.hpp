@@ -44,11 +44,13 @@ std::size_t Utf16LengthOfUtf8Scalar(const std::uint8_t *bytes, std::size_t lengt
 std::size_t Utf16LengthOfUtf8Sse2(const std::uint8_t *bytes, std::size_t length);
 std::size_t Utf8ToUtf16Scalar(const std::uint8_t *bytes, std::size_t length, std::uint16_t *out);
 std::size_t Utf8ToUtf16Sse2(const std::uint8_t *bytes, std::size_t length, std::uint16_t *out);
+std::size_t Utf8ToUtf16Avx2(const std::uint8_t *bytes, std::size_t length, std::uint16_t *out);
 
 std::optional<std::size_t> Utf8LengthOfUtf16Scalar(const std::uint16_t *units, std::size_t count);
 std::optional<std::size_t> Utf8LengthOfUtf16Sse2(const std::uint16_t *units, std::size_t count);
 std::size_t Utf16ToUtf8Scalar(const std::uint16_t *units, std::size_t count, std::uint8_t *out);
 std::size_t Utf16ToUtf8Sse2(const std::uint16_t *units, std::size_t count, std::uint8_t *out);
+std::size_t Utf16ToUtf8Avx2(const std::uint16_t *units, std::size_t count, std::uint8_t *out);
 
 }  // namespace paths
 

@@ -25,6 +25,14 @@ std::vector<bool (*)(const std::uint8_t *, std::size_t)> Validators() {
   return all;
 }
 
+// The scalar path, the SSE2 one and, where the machine has it, the AVX2 one.
+template <typename Path>
+std::vector<Path> Converters(Path scalar, Path sse2, Path avx2) {
+  std::vector<Path> all = {scalar, sse2};
+  if (paths::HasAvx2()) all.push_back(avx2);
+  return all;
+}
+
 // Checks every validator on the sequence alone and at every offset of a
 // 70-byte ASCII run, so that it meets each vector block boundary.
 void ExpectValidity(const Bytes &sequence, bool valid) {
@@ -94,6 +102,22 @@ std::vector<char32_t> RandomScalars(std::mt19937 &rng, std::size_t count) {
   return scalars;
 }
 
+// Text of the kinds the vector paths take in whole blocks: mostly ASCII, runs
+// of characters below U+0800 with some ASCII, runs of three-byte characters,
+// or anything.
+std::vector<char32_t> RandomText(std::mt19937 &rng, int round) {
+  std::vector<char32_t> scalars = RandomScalars(rng, rng() % 120);
+  for (char32_t &c : scalars) {
+    switch (round % 4) {
+      case 0: if (rng() % 8) c = char32_t('a' + rng() % 26); break;
+      case 1: c = rng() % 3 ? char32_t(0x80 + rng() % 0x780) : char32_t(' ' + rng() % 90); break;
+      case 2: c = rng() % 20 ? char32_t(0x4E00 + rng() % 0x5000) : char32_t('0' + rng() % 10); break;
+      default: break;
+    }
+  }
+  return scalars;
+}
+
 TEST(Utf8Validation, MutatedTextAgreesWithTheReference) {
   std::mt19937 rng(21);
   for (int round = 0; round < 3000; ++round) {
@@ -107,20 +131,14 @@ TEST(Utf8Validation, MutatedTextAgreesWithTheReference) {
 
 TEST(Utf8ToUtf16, EveryPathAgreesWithTheReference) {
   std::mt19937 rng(22);
-  for (int round = 0; round < 2000; ++round) {
-    // Mostly ASCII sometimes, so the vector blocks take both ways.
-    std::vector<char32_t> scalars = RandomScalars(rng, rng() % 100);
-    if (round % 2) {
-      for (char32_t &c : scalars) {
-        if (rng() % 8) c = char32_t('a' + rng() % 26);
-      }
-    }
+  for (int round = 0; round < 4000; ++round) {
+    const std::vector<char32_t> scalars = RandomText(rng, round);
     const std::string utf8 = reference::EncodeUtf8(scalars);
     const Units expected = UnitsOf(reference::EncodeUtf16(scalars));
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(utf8.data());
     ASSERT_EQ(paths::Utf16LengthOfUtf8Scalar(bytes, utf8.size()), expected.size());
     ASSERT_EQ(paths::Utf16LengthOfUtf8Sse2(bytes, utf8.size()), expected.size());
-    for (auto convert : {paths::Utf8ToUtf16Scalar, paths::Utf8ToUtf16Sse2}) {
+    for (auto convert : Converters(paths::Utf8ToUtf16Scalar, paths::Utf8ToUtf16Sse2, paths::Utf8ToUtf16Avx2)) {
       Units units(expected.size(), 0);
       ASSERT_EQ(convert(bytes, utf8.size(), units.data()), expected.size());
       ASSERT_EQ(units, expected);
@@ -130,13 +148,8 @@ TEST(Utf8ToUtf16, EveryPathAgreesWithTheReference) {
 
 TEST(Utf16ToUtf8, EveryPathAgreesWithTheReference) {
   std::mt19937 rng(23);
-  for (int round = 0; round < 2000; ++round) {
-    std::vector<char32_t> scalars = RandomScalars(rng, rng() % 100);
-    if (round % 2) {
-      for (char32_t &c : scalars) {
-        if (rng() % 8) c = char32_t('a' + rng() % 26);
-      }
-    }
+  for (int round = 0; round < 4000; ++round) {
+    const std::vector<char32_t> scalars = RandomText(rng, round);
     std::u16string units = reference::EncodeUtf16(scalars);
     Units wide;
     std::string expected = reference::EncodeUtf8(scalars);
@@ -155,7 +168,7 @@ TEST(Utf16ToUtf8, EveryPathAgreesWithTheReference) {
     }
     if (!decoded) continue;
     expected = reference::EncodeUtf8(*decoded);
-    for (auto convert : {paths::Utf16ToUtf8Scalar, paths::Utf16ToUtf8Sse2}) {
+    for (auto convert : Converters(paths::Utf16ToUtf8Scalar, paths::Utf16ToUtf8Sse2, paths::Utf16ToUtf8Avx2)) {
       std::string out(expected.size(), '\0');
       ASSERT_EQ(convert(wide.data(), wide.size(), reinterpret_cast<std::uint8_t *>(out.data())), expected.size());
       ASSERT_EQ(out, expected);

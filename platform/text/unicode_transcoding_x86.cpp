@@ -1,10 +1,12 @@
-// The vector paths of the transcoding service. SSE2 is part of every x86-64
-// processor; the AVX2 validator is chosen at run time where the processor has it.
+// The vector paths of the transcoding service that need no more than SSE2,
+// which every x86-64 processor has, and the AVX2 validator, chosen at run time
+// where the processor has it.
 #include "platform/text/unicode_transcoding.hpp"
 
 #include <immintrin.h>
 
 #include "platform/text/unicode_steps.hpp"
+#include "platform/text/unicode_vector_loops.hpp"
 
 namespace vigil::text::paths {
 namespace {
@@ -138,24 +140,7 @@ std::size_t Utf16LengthOfUtf8Sse2(const std::uint8_t *bytes, std::size_t length)
 }
 
 std::size_t Utf8ToUtf16Sse2(const std::uint8_t *bytes, std::size_t length, std::uint16_t *out) {
-  std::uint16_t *begin = out;
-  const __m128i zero = _mm_setzero_si128();
-  std::size_t i = 0;
-  while (i + 16 <= length) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
-    if (_mm_movemask_epi8(v) == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(v, zero));
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(v, zero));
-      out += 16;
-      i += 16;
-      continue;
-    }
-    // A block with other characters: one at a time to its end.
-    const std::size_t blockEnd = i + 16;
-    while (i < blockEnd) i += steps::DecodeValidUtf8(bytes + i, out);
-  }
-  while (i < length) i += steps::DecodeValidUtf8(bytes + i, out);
-  return static_cast<std::size_t>(out - begin);
+  return VectorUtf8ToUtf16(bytes, length, out);
 }
 
 std::optional<std::size_t> Utf8LengthOfUtf16Sse2(const std::uint16_t *units, std::size_t count) {
@@ -189,23 +174,7 @@ std::optional<std::size_t> Utf8LengthOfUtf16Sse2(const std::uint16_t *units, std
 }
 
 std::size_t Utf16ToUtf8Sse2(const std::uint16_t *units, std::size_t count, std::uint8_t *out) {
-  std::uint8_t *begin = out;
-  const __m128i below80 = _mm_set1_epi16(0x7F);
-  const __m128i zero = _mm_setzero_si128();
-  std::size_t i = 0;
-  while (i + 8 <= count) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, below80), zero)) == 0xFFFF) {
-      _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(v, v));
-      out += 8;
-      i += 8;
-      continue;
-    }
-    const std::size_t blockEnd = i + 8;
-    while (i < blockEnd) i += steps::EncodeValidUtf16(units + i, out);
-  }
-  while (i < count) i += steps::EncodeValidUtf16(units + i, out);
-  return static_cast<std::size_t>(out - begin);
+  return VectorUtf16ToUtf8(units, count, out);
 }
 
 }  // namespace vigil::text::paths
