@@ -29,7 +29,7 @@ using HeapBlock = std::unique_ptr<T, FreeBlock>;
 template <typename T>
 HeapBlock<T> AllocateTerminated(std::size_t count) {
   if (count >= 0xFFFFFFFFu) return nullptr;  // the length would not fit the result
-  return HeapBlock<T>(static_cast<T *>(HeapAllocate((count + 1) * sizeof(T))));
+  return HeapBlock<T>(static_cast<T *>(vigil::platform::HeapAllocateFilled((count + 1) * sizeof(T))));
 }
 
 // Hands a finished buffer to the caller, or releases it when it is not wanted.
