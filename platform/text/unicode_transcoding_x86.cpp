@@ -11,7 +11,14 @@
 namespace vigil::text::paths {
 namespace {
 
-int Popcount(unsigned mask) { return __builtin_popcount(mask); }
+// Bits set in a 16-bit vector mask, without the POPCNT instruction that SSE2
+// machines need not have (the builtin would become a library call).
+int Popcount(unsigned mask) {
+  mask = mask - ((mask >> 1) & 0x5555);
+  mask = (mask & 0x3333) + ((mask >> 2) & 0x3333);
+  mask = (mask + (mask >> 4)) & 0x0F0F;
+  return int((mask + (mask >> 8)) & 0x1F);
+}
 
 // The errors a pair of neighbouring bytes can show, as bits, after the
 // table-lookup validation method of Keiser and Lemire ("Validating UTF-8 in
@@ -153,6 +160,11 @@ std::optional<std::size_t> Utf8LengthOfUtf16Sse2(const std::uint16_t *units, std
   const __m128i zero = _mm_setzero_si128();
   while (i + 8 <= count) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+    if (i + 16 <= count && AllBelow80(_mm_or_si128(v, Load(units + i + 8)))) {  // sixteen ASCII units
+      bytes += 16;
+      i += 16;
+      continue;
+    }
     if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, surrogateBits), surrogate)) != 0) {
       const std::size_t blockEnd = i + 8;
       while (i < blockEnd) {

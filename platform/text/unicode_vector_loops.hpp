@@ -17,6 +17,10 @@ namespace {
 
 inline __m128i Load(const void *p) { return _mm_loadu_si128(static_cast<const __m128i *>(p)); }
 inline void Store(void *p, __m128i v) { _mm_storeu_si128(static_cast<__m128i *>(p), v); }
+// Whether every 16-bit unit is below 0x80.
+inline bool AllBelow80(__m128i units) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(units, _mm_set1_epi16(0x7F)), _mm_setzero_si128())) == 0xFFFF;
+}
 
 #ifdef __AVX2__
 // Four valid three-byte characters at p (12 bytes; 16 may be read) as four
@@ -110,6 +114,13 @@ inline std::size_t VectorUtf16ToUtf8(const std::uint16_t *units, std::size_t cou
   // While 16 units remain the output has 16 bytes of room past this block's.
   while (i + 16 <= count) {
     const __m128i v = Load(units + i);
+    const __m128i next = Load(units + i + 8);
+    if (AllBelow80(_mm_or_si128(v, next))) {  // sixteen ASCII units
+      Store(out, _mm_packus_epi16(v, next));
+      out += 16;
+      i += 16;
+      continue;
+    }
     const __m128i ascii = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x7F)), zero);
     if (_mm_movemask_epi8(ascii) == 0xFFFF) {
       _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(v, v));
