@@ -104,11 +104,26 @@ extern "C" OSStatus UTF16toUTF8(const UInt16 *units, UInt32 count, UInt32 flags,
     if (!swapped) return kLibNoMemoryErr;
     units = swapped.get();
   }
-  const std::optional<std::size_t> length = count ? vigil::text::Utf8LengthOfUtf16(units, count) : 0;
-  if (!length) return kLibTextConversionErr;
-  HeapBlock<char> utf8 = AllocateTerminated<char>(*length);
+  // Converted in one pass into room for the longest UTF-8 the units can make,
+  // then cut to size; a text whose longest form would not fit a length is
+  // measured first.
+  std::size_t room = 3 * std::size_t{count};
+  if (room >= 0xFFFFFFFFu) {
+    const std::optional<std::size_t> exact = vigil::text::Utf8LengthOfUtf16(units, count);
+    if (!exact) return kLibTextConversionErr;
+    room = *exact;
+  }
+  HeapBlock<char> utf8 = AllocateTerminated<char>(room);
   if (!utf8) return kLibNoMemoryErr;
-  vigil::text::Utf16ToUtf8Bytes(units, count, reinterpret_cast<std::uint8_t *>(utf8.get()));
+  const std::optional<std::size_t> length =
+      vigil::text::Utf16ToUtf8Bytes(units, count, reinterpret_cast<std::uint8_t *>(utf8.get()));
+  if (!length) return kLibTextConversionErr;
+  if (*length < room) {
+    if (void *smaller = vigil::platform::HeapReallocate(utf8.get(), *length + 1)) {
+      static_cast<void>(utf8.release());
+      utf8.reset(static_cast<char *>(smaller));
+    }
+  }
   return HandOver(std::move(utf8), *length, outUTF8, outLength);
 }
 

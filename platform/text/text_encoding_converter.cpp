@@ -120,7 +120,7 @@ bool ConvertWhole(const VigilTextConverter &c, const UInt8 *in, ByteCount inLeng
     const auto *units = reinterpret_cast<const std::uint16_t *>(in);
     const auto needed = vigil::text::Utf8LengthOfUtf16(units, inLength / 2);
     if (!needed || *needed > outLength) return false;
-    written = vigil::text::Utf16ToUtf8Bytes(units, inLength / 2, out);
+    written = *vigil::text::Utf16ToUtf8Bytes(units, inLength / 2, out);  // measured: well formed
     read = inLength;
     return true;
   }

@@ -66,6 +66,13 @@ inline std::size_t EncodeValidUtf16(const std::uint16_t *p, std::uint8_t *&out) 
   return 2;
 }
 
+// As EncodeValidUtf16 for the character at p (left units remain), checking
+// its pairing first: 0, with nothing written, for an unpaired surrogate.
+inline std::size_t EncodeUtf16(const std::uint16_t *p, std::size_t left, std::uint8_t *&out) {
+  if (IsSurrogate(p[0]) && (!IsHighSurrogate(p[0]) || left < 2 || !IsLowSurrogate(p[1]))) return 0;
+  return EncodeValidUtf16(p, out);
+}
+
 // Adds the UTF-8 size of the character at p (left units remain) to bytes;
 // returns the units it takes, or 0 for an unpaired surrogate.
 inline std::size_t MeasureUtf16(const std::uint16_t *p, std::size_t left, std::size_t &bytes) {

@@ -116,9 +116,13 @@ std::optional<std::size_t> Utf8LengthOfUtf16Scalar(const std::uint16_t *units, s
   return bytes;
 }
 
-std::size_t Utf16ToUtf8Scalar(const std::uint16_t *units, std::size_t count, std::uint8_t *out) {
+std::optional<std::size_t> Utf16ToUtf8Scalar(const std::uint16_t *units, std::size_t count, std::uint8_t *out) {
   std::uint8_t *begin = out;
-  for (std::size_t i = 0; i < count;) i += steps::EncodeValidUtf16(units + i, out);
+  for (std::size_t i = 0; i < count;) {
+    const std::size_t taken = steps::EncodeUtf16(units + i, count - i, out);
+    if (taken == 0) return std::nullopt;
+    i += taken;
+  }
   return static_cast<std::size_t>(out - begin);
 }
 
@@ -142,7 +146,7 @@ std::optional<std::size_t> Utf8LengthOfUtf16(const std::uint16_t *units, std::si
   return paths::Utf8LengthOfUtf16Sse2(units, count);
 }
 
-std::size_t Utf16ToUtf8Bytes(const std::uint16_t *units, std::size_t count, std::uint8_t *out) {
+std::optional<std::size_t> Utf16ToUtf8Bytes(const std::uint16_t *units, std::size_t count, std::uint8_t *out) {
   static const auto path = paths::HasAvx2() ? paths::Utf16ToUtf8Avx2 : paths::Utf16ToUtf8Sse2;
   return path(units, count, out);
 }

@@ -21,8 +21,10 @@ std::size_t Utf8ToUtf16Units(const std::uint8_t *bytes, std::size_t length, std:
 
 // The UTF-8 bytes of UTF-16 units, or nothing when a surrogate is unpaired.
 std::optional<std::size_t> Utf8LengthOfUtf16(const std::uint16_t *units, std::size_t count);
-// For well-formed UTF-16: writes its UTF-8 to out and returns the bytes.
-std::size_t Utf16ToUtf8Bytes(const std::uint16_t *units, std::size_t count, std::uint8_t *out);
+// Writes the UTF-8 of the units to out and returns the bytes, or nothing at
+// an unpaired surrogate. out has room for Utf8LengthOfUtf16 bytes, or for 3
+// bytes a unit when the units were not measured.
+std::optional<std::size_t> Utf16ToUtf8Bytes(const std::uint16_t *units, std::size_t count, std::uint8_t *out);
 
 // One character at the front of UTF-8 text: its scalar value and length, or
 // nothing when the text does not begin with a valid, complete sequence.
@@ -48,9 +50,9 @@ std::size_t Utf8ToUtf16Avx2(const std::uint8_t *bytes, std::size_t length, std::
 
 std::optional<std::size_t> Utf8LengthOfUtf16Scalar(const std::uint16_t *units, std::size_t count);
 std::optional<std::size_t> Utf8LengthOfUtf16Sse2(const std::uint16_t *units, std::size_t count);
-std::size_t Utf16ToUtf8Scalar(const std::uint16_t *units, std::size_t count, std::uint8_t *out);
-std::size_t Utf16ToUtf8Sse2(const std::uint16_t *units, std::size_t count, std::uint8_t *out);
-std::size_t Utf16ToUtf8Avx2(const std::uint16_t *units, std::size_t count, std::uint8_t *out);
+std::optional<std::size_t> Utf16ToUtf8Scalar(const std::uint16_t *units, std::size_t count, std::uint8_t *out);
+std::optional<std::size_t> Utf16ToUtf8Sse2(const std::uint16_t *units, std::size_t count, std::uint8_t *out);
+std::optional<std::size_t> Utf16ToUtf8Avx2(const std::uint16_t *units, std::size_t count, std::uint8_t *out);
 
 }  // namespace paths
 

@@ -9,7 +9,7 @@ std::size_t Utf8ToUtf16Avx2(const std::uint8_t *bytes, std::size_t length, std::
   return VectorUtf8ToUtf16(bytes, length, out);
 }
 
-std::size_t Utf16ToUtf8Avx2(const std::uint16_t *units, std::size_t count, std::uint8_t *out) {
+std::optional<std::size_t> Utf16ToUtf8Avx2(const std::uint16_t *units, std::size_t count, std::uint8_t *out) {
   return VectorUtf16ToUtf8(units, count, out);
 }
 

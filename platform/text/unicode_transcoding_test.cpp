@@ -166,11 +166,19 @@ TEST(Utf16ToUtf8, EveryPathAgreesWithTheReference) {
         ASSERT_EQ(*length, reference::EncodeUtf8(*decoded).size());
       }
     }
-    if (!decoded) continue;
+    if (!decoded) {
+      // Unmeasured units get 3 bytes of room each; every path finds the fault.
+      for (auto convert : Converters(paths::Utf16ToUtf8Scalar, paths::Utf16ToUtf8Sse2, paths::Utf16ToUtf8Avx2)) {
+        std::string out(3 * wide.size(), '\0');
+        ASSERT_FALSE(convert(wide.data(), wide.size(), reinterpret_cast<std::uint8_t *>(out.data())));
+      }
+      continue;
+    }
     expected = reference::EncodeUtf8(*decoded);
     for (auto convert : Converters(paths::Utf16ToUtf8Scalar, paths::Utf16ToUtf8Sse2, paths::Utf16ToUtf8Avx2)) {
       std::string out(expected.size(), '\0');
-      ASSERT_EQ(convert(wide.data(), wide.size(), reinterpret_cast<std::uint8_t *>(out.data())), expected.size());
+      ASSERT_EQ(convert(wide.data(), wide.size(), reinterpret_cast<std::uint8_t *>(out.data())).value_or(SIZE_MAX),
+                expected.size());
       ASSERT_EQ(out, expected);
     }
   }

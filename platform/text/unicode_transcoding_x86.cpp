@@ -185,7 +185,7 @@ std::optional<std::size_t> Utf8LengthOfUtf16Sse2(const std::uint16_t *units, std
   return bytes + *tail;
 }
 
-std::size_t Utf16ToUtf8Sse2(const std::uint16_t *units, std::size_t count, std::uint8_t *out) {
+std::optional<std::size_t> Utf16ToUtf8Sse2(const std::uint16_t *units, std::size_t count, std::uint8_t *out) {
   return VectorUtf16ToUtf8(units, count, out);
 }
 

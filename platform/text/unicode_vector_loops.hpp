@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "platform/text/unicode_steps.hpp"
 
@@ -107,11 +108,14 @@ inline std::size_t VectorUtf8ToUtf16(const std::uint8_t *bytes, std::size_t leng
   return static_cast<std::size_t>(out - begin);
 }
 
-inline std::size_t VectorUtf16ToUtf8(const std::uint16_t *units, std::size_t count, std::uint8_t *out) {
+// The bytes written, or nothing at an unpaired surrogate.
+inline std::optional<std::size_t> VectorUtf16ToUtf8(const std::uint16_t *units, std::size_t count, std::uint8_t *out) {
   std::uint8_t *begin = out;
   const __m128i zero = _mm_setzero_si128();
   std::size_t i = 0;
-  // While 16 units remain the output has 16 bytes of room past this block's.
+  // While 16 units remain the output has 16 bytes of room past this block's
+  // (the UTF-8 of the rest is at least that long; a caller with unchecked
+  // units gives 3 bytes a unit).
   while (i + 16 <= count) {
     const __m128i v = Load(units + i);
     const __m128i next = Load(units + i + 8);
@@ -143,10 +147,17 @@ inline std::size_t VectorUtf16ToUtf8(const std::uint16_t *units, std::size_t cou
       continue;
     }
 #endif
-    const std::size_t blockEnd = i + 8;
-    while (i < blockEnd) i += steps::EncodeValidUtf16(units + i, out);
+    for (const std::size_t blockEnd = i + 8; i < blockEnd;) {
+      const std::size_t taken = steps::EncodeUtf16(units + i, count - i, out);
+      if (taken == 0) return std::nullopt;
+      i += taken;
+    }
   }
-  while (i < count) i += steps::EncodeValidUtf16(units + i, out);
+  while (i < count) {
+    const std::size_t taken = steps::EncodeUtf16(units + i, count - i, out);
+    if (taken == 0) return std::nullopt;
+    i += taken;
+  }
   return static_cast<std::size_t>(out - begin);
 }
 
