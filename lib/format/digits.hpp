@@ -18,12 +18,14 @@ inline constexpr int kMaxDigits = 32;
 
 inline constexpr char kLowerDigits[] = "0123456789abcdef";
 inline constexpr char kUpperDigits[] = "0123456789ABCDEF";
+// Digits of bases up to 36.
+inline constexpr char kBase36Digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-// Writes the digits of value in base (2 to 16) ending just before end and
-// returns where they begin; 0 gives the single digit '0'. The common bases get
-// loops the compiler turns into shifts and multiplications.
-template <typename Base>
-char *DigitsBackwardsIn(std::uint32_t value, Base base, const char *alphabet, char *end) {
+// Writes the digits of value in base (2 to the alphabet's size) ending just
+// before end and returns where they begin; 0 gives the single digit '0'. The
+// common bases get loops the compiler turns into shifts and multiplications.
+template <typename Value, typename Base>
+char *DigitsBackwardsIn(Value value, Base base, const char *alphabet, char *end) {
   char *p = end;
   do {
     *--p = alphabet[value % base];
@@ -45,7 +47,8 @@ inline constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
-inline char *DecimalBackwards(std::uint32_t value, char *end) {
+template <typename Value>
+char *DecimalBackwards(Value value, char *end) {
   char *p = end;
   while (value >= 100) {
     p -= 2;
@@ -61,7 +64,8 @@ inline char *DecimalBackwards(std::uint32_t value, char *end) {
   return p;
 }
 
-inline char *DigitsBackwards(std::uint32_t value, unsigned base, const char *alphabet, char *end) {
+template <typename Value>
+char *DigitsBackwards(Value value, unsigned base, const char *alphabet, char *end) {
   switch (base) {
     case 10:
       return DecimalBackwards(value, end);

@@ -102,6 +102,16 @@ typedef struct FSSpec {
 #pragma pack(pop)
 typedef FSSpec *FSSpecPtr;
 
+/* A four-byte version: major (binary), minor and fix level in a nibble each,
+ * the stage (0x20 development, 0x40 alpha, 0x60 beta, 0x80 final) and the
+ * pre-release revision. */
+typedef struct NumVersion {
+  UInt8 majorRev;
+  UInt8 minorAndBugRev;
+  UInt8 stage;
+  UInt8 nonRelRev;
+} NumVersion;
+
 #ifdef __cplusplus
 }
 #endif

@@ -89,6 +89,12 @@ constexpr NamedCode kNamedCodes[] = {
     VIGIL_RESULT_CODE(cfragNoLibraryErr),
     VIGIL_RESULT_CODE(kLibAllocatorUnavailableErr),
     VIGIL_RESULT_CODE(kLibBlockSizeErr),
+    VIGIL_RESULT_CODE(kTextNoConversionPathErr),
+    VIGIL_RESULT_CODE(kTextPartialCharErr),
+    VIGIL_RESULT_CODE(kTextUnmappableErr),
+    VIGIL_RESULT_CODE(kTextMalformedInputErr),
+    VIGIL_RESULT_CODE(kTextMissingOutputErr),
+    VIGIL_RESULT_CODE(kTextOutputFullStatus),
 };
 
 #undef VIGIL_RESULT_CODE

@@ -102,6 +102,16 @@ enum {
   kLibUTF8StartErr = -6750          /* a byte that cannot start a UTF-8 sequence */
 };
 
+/* Text encoding conversions. */
+enum {
+  kTextNoConversionPathErr = -8749, /* no converter between the two encodings */
+  kTextPartialCharErr = -8753,      /* the input ends inside a character */
+  kTextUnmappableErr = -8754,       /* a character has no form in the output encoding */
+  kTextMalformedInputErr = -8755,   /* the input is not valid in its encoding */
+  kTextMissingOutputErr = -8764,    /* a required output pointer is null */
+  kTextOutputFullStatus = -8766     /* the output filled up before the input ended */
+};
+
 /* Added with the memory routines. */
 enum {
   memSCErr = -116,           /* a negative block size */

@@ -1,8 +1,10 @@
 #include "platform/memory/process_heap.hpp"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 namespace vigil::platform {
@@ -27,6 +29,18 @@ void *HeapAllocate(std::size_t bytes) { return Allowed(bytes) ? std::malloc(byte
 void *HeapAllocateZeroed(std::size_t bytes) { return Allowed(bytes) ? std::calloc(1, bytes) : nullptr; }
 
 void *HeapReallocate(void *block, std::size_t bytes) { return Allowed(bytes) ? std::realloc(block, bytes) : nullptr; }
+
+void *HeapAllocateFilled(std::size_t bytes) {
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  void *block = HeapAllocate(bytes);
+  if (block != nullptr && bytes >= 2 * kHugePage) {
+    // The whole huge pages inside the block; advice the kernel may ignore.
+    const auto begin = (reinterpret_cast<std::uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kHugePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+  }
+  return block;
+}
 
 void SetHeapBlockLimit(Size largest) { gHeapBlockLimit.store(largest < 0 ? -1 : largest); }
 

@@ -13,6 +13,10 @@ namespace vigil::platform {
 void *HeapAllocate(std::size_t bytes);
 void *HeapAllocateZeroed(std::size_t bytes);
 void *HeapReallocate(void *block, std::size_t bytes);  // null keeps the old block
+// As HeapAllocate, for a block about to be written from end to end (a
+// conversion's output): a large one asks the kernel for huge pages, so that
+// filling it takes a few hundred page faults rather than thousands.
+void *HeapAllocateFilled(std::size_t bytes);
 
 // The largest single block the heap gives; below 0 means no ceiling of its own.
 void SetHeapBlockLimit(Size largest);
