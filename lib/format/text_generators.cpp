@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <string>
 
 #include "lib/format/network_addresses.h"
 #include "lib/format/version_text.h"
 #include "lib/random/random_generators.h"
-#include "lib/strings/memory_search.h"
 #include "lib/strings/string_copy.h"
 #include "lib/text/ascii.hpp"
+#include "lib/text/article_words.hpp"
 #include "lib/text/unicode_conversions.h"
 
 namespace {
@@ -21,16 +20,6 @@ using vigil::ascii::IsSpace;
 constexpr char kRandomAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr UInt32 kRandomAlphabetSize = sizeof kRandomAlphabet - 1;
 
-constexpr const char *kArticleStrings[] = {"a", "an", "the"};
-constexpr UInt32 kArticleLengths[] = {1, 2, 3};
-
-bool IsArticle(const char *word, std::size_t length) {
-  for (std::size_t i = 0; i < std::size(kArticleStrings); ++i) {
-    if (memiequal(word, static_cast<UInt32>(length), kArticleStrings[i], kArticleLengths[i])) return true;
-  }
-  return false;
-}
-
 std::uint8_t At(const char *s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
 
 // The rearranged title, or the title itself when it has no leading article.
@@ -39,7 +28,7 @@ std::string Rearranged(const char *src) {
   while (src[begin] && IsSpace(At(src, begin))) ++begin;
   std::size_t end = begin;
   while (src[end] && !IsSpace(At(src, end))) ++end;
-  if (!IsArticle(src + begin, end - begin)) return src;
+  if (!vigil::text::IsArticleWord(src + begin, static_cast<UInt32>(end - begin))) return src;
   std::size_t rest = end;
   while (src[rest] && IsSpace(At(src, rest))) ++rest;
   std::size_t restEnd = rest + std::strlen(src + rest);

@@ -1,4 +1,5 @@
 #include "lib/text/articles.h"
+#include "lib/text/article_words.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,16 +24,6 @@ constexpr const char *kArticles[] = {"the", "a", "an"};
 
 std::uint8_t At(const char *text, UInt32 i) { return static_cast<std::uint8_t>(text[i]); }
 
-bool IsTextArticle(const char *word, UInt32 length) {
-  for (std::size_t i = 0; i < std::size(kArticleStrings); ++i) {
-    if (length == kArticleStringSizes[i] &&
-        vigil::text::BytesEqual(reinterpret_cast<const std::uint8_t *>(word),
-                                reinterpret_cast<const std::uint8_t *>(kArticleStrings[i]), length, false)) {
-      return true;
-    }
-  }
-  return false;
-}
 
 bool IsStringArticle(const char *word, UInt32 length) {
   for (const char *article : kArticles) {
@@ -99,6 +90,17 @@ OSStatus ChangedCopy(const char *string, std::size_t extra, char **outCopy, Chan
 
 }  // namespace
 
+bool vigil::text::IsArticleWord(const char *word, UInt32 length) {
+  for (std::size_t i = 0; i < std::size(kArticleStrings); ++i) {
+    if (length == kArticleStringSizes[i] &&
+        BytesEqual(reinterpret_cast<const std::uint8_t *>(word),
+                   reinterpret_cast<const std::uint8_t *>(kArticleStrings[i]), length, false)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 extern "C" UInt32 TextDeleteArticles(char *text, UInt32 length, SInt32 endsOnly, char **outStart,
                                      UInt32 *outLength) {
   UInt32 start = 0;
@@ -109,7 +111,7 @@ extern "C" UInt32 TextDeleteArticles(char *text, UInt32 length, SInt32 endsOnly,
     if (pos >= end) break;
     const UInt32 wordBegin = pos;
     while (pos < end && IsAlnum(At(text, pos))) ++pos;
-    if (!IsTextArticle(text + wordBegin, pos - wordBegin)) continue;
+    if (!vigil::text::IsArticleWord(text + wordBegin, pos - wordBegin)) continue;
     UInt32 left = wordBegin;
     while (left > start && IsArticleMargin(At(text, left - 1))) --left;
     UInt32 right = pos;
