@@ -5,6 +5,7 @@
 #include "platform/core/result_codes.h"
 #include "platform/files/catalog.hpp"
 #include "platform/files/errno_result.hpp"
+#include "platform/files/finder_details.hpp"
 #include "platform/files/folder_entries.hpp"
 #include "platform/files/item_locator.hpp"
 #include "platform/files/item_names.hpp"
@@ -93,7 +94,9 @@ OSErr GetCatalogRecord(CInfoPBRec *block, ItemCount count) {
   if (nameOut && block->dirInfo.ioNamePtr != nullptr) {
     std::memcpy(block->dirInfo.ioNamePtr, fileSpec.name, fileSpec.name[0] + 1u);
   }
-  const UInt32 created = ClockCountFromUnix(CreationTime(path, status).tv_sec);
+  const FinderDetails details = ReadFinderDetails(path);
+  const UInt32 created =
+      details.creationDate.value_or(ClockCountFromUnix(CreationTime(path, status).tv_sec));
   const UInt32 modified = ClockCountFromUnix(status.st_mtim.tv_sec);
   const UInt16 finderFlags = ImpliedFinderFlags(LastPathComponent(path), status);
   SInt8 attributes = IsLocked(status) ? kioFlAttribLockedMask : 0;
@@ -106,9 +109,8 @@ OSErr GetCatalogRecord(CInfoPBRec *block, ItemCount count) {
       info.ioResult = error;
       return error;
     }
-    std::memset(&info.ioDrUsrWds, 0, sizeof info.ioDrUsrWds);
-    std::memset(&info.ioDrFndrInfo, 0, sizeof info.ioDrFndrInfo);
-    info.ioDrUsrWds.frFlags = finderFlags;
+    FinderInfoToHost(details.finderInfo, true, &info.ioDrUsrWds, &info.ioDrFndrInfo);
+    info.ioDrUsrWds.frFlags |= finderFlags;
     info.ioDrDirID = dirID;
     // A 16-bit count cannot hold a large folder's size: it stops at its maximum,
     // and the full count travels in ioItemCount.
@@ -116,23 +118,22 @@ OSErr GetCatalogRecord(CInfoPBRec *block, ItemCount count) {
     info.ioItemCount = entries;
     info.ioDrCrDat = created;
     info.ioDrMdDat = modified;
-    info.ioDrBkDat = 0;
+    info.ioDrBkDat = details.backupDate.value_or(0);
     info.ioDrParID = fileSpec.parID;
   } else {
     HFileInfo &info = block->hFileInfo;
-    std::memset(&info.ioFlFndrInfo, 0, sizeof info.ioFlFndrInfo);
-    std::memset(&info.ioFlXFndrInfo, 0, sizeof info.ioFlXFndrInfo);
-    info.ioFlFndrInfo.fdFlags = finderFlags;
+    FinderInfoToHost(details.finderInfo, false, &info.ioFlFndrInfo, &info.ioFlXFndrInfo);
+    info.ioFlFndrInfo.fdFlags |= finderFlags;
     info.ioDirID = static_cast<SInt32>(static_cast<UInt32>(status.st_ino));
     info.ioFlStBlk = 0;
     info.ioFlLgLen = ClampToSInt32(static_cast<uint64_t>(status.st_size));
     info.ioFlPyLen = ClampToSInt32(static_cast<uint64_t>(status.st_blocks) * 512);
     info.ioFlRStBlk = 0;
-    info.ioFlRLgLen = 0;
-    info.ioFlRPyLen = 0;
+    info.ioFlRLgLen = ClampToSInt32(details.resourceForkLength);
+    info.ioFlRPyLen = info.ioFlRLgLen;
     info.ioFlCrDat = created;
     info.ioFlMdDat = modified;
-    info.ioFlBkDat = 0;
+    info.ioFlBkDat = details.backupDate.value_or(0);
     info.ioFlParID = fileSpec.parID;
     info.ioFlClpSiz = 0;
     info.ioItemCount = 0;
@@ -192,15 +193,24 @@ extern "C" OSErr FSGetCatalogInfo(const FSRef *ref, FSCatalogInfoBitmap whichInf
   } else {
     info.nodeID = static_cast<UInt32>(status.st_ino);
   }
-  info.createDate = UTCDateTimeFromTimespec(CreationTime(path, status));
+  const FinderDetails details = ReadFinderDetails(path);
+  info.createDate = details.creationDate
+                        ? UTCDateTimeFromTimespec(timespec{vigil::UnixFromClockCount(*details.creationDate), 0})
+                        : UTCDateTimeFromTimespec(CreationTime(path, status));
+  if (details.backupDate) {
+    info.backupDate = UTCDateTimeFromTimespec(timespec{vigil::UnixFromClockCount(*details.backupDate), 0});
+  }
   info.contentModDate = UTCDateTimeFromTimespec(status.st_mtim);
   info.attributeModDate = UTCDateTimeFromTimespec(status.st_ctim);
   info.accessDate = UTCDateTimeFromTimespec(status.st_atim);
   info.permissions[0] = status.st_uid;
   info.permissions[1] = status.st_gid;
   info.permissions[2] = status.st_mode;
-  const UInt16 finderFlags = ImpliedFinderFlags(vigil::LastPathComponent(path), status);
+  FinderInfoToHost(details.finderInfo, isFolder, info.finderInfo, info.extFinderInfo);
   // Finder flags sit at bytes 8-9 of both the file and the folder form.
+  UInt16 finderFlags = 0;
+  std::memcpy(&finderFlags, info.finderInfo + 8, sizeof finderFlags);
+  finderFlags |= ImpliedFinderFlags(vigil::LastPathComponent(path), status);
   std::memcpy(info.finderInfo + 8, &finderFlags, sizeof finderFlags);
   if (isFolder && (whichInfo & kFSCatInfoValence) != 0) {
     if (const OSErr error = CountFolderEntries(path, &info.valence); error != noErr) return error;
@@ -208,6 +218,8 @@ extern "C" OSErr FSGetCatalogInfo(const FSRef *ref, FSCatalogInfoBitmap whichInf
   if (!isFolder) {
     info.dataLogicalSize = static_cast<UInt64>(status.st_size);
     info.dataPhysicalSize = static_cast<UInt64>(status.st_blocks) * 512;
+    info.rsrcLogicalSize = details.resourceForkLength;
+    info.rsrcPhysicalSize = details.resourceForkLength;
   }
   *catalogInfo = info;
   return noErr;

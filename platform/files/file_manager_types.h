@@ -151,6 +151,10 @@ typedef struct HFSUniStr255 {
   UniChar unicode[255];
 } HFSUniStr255;
 
+/* A text encoding hint of the Unicode calls; kTextEncodingUnknown (0xFFFF) gives none. */
+typedef UInt32 TextEncoding;
+enum { kTextEncodingUnknown = 0xFFFF };
+
 typedef UInt32 FSCatalogInfoBitmap;
 enum {
   kFSCatInfoNone = 0x00000000,
