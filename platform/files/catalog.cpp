@@ -10,6 +10,8 @@
 #include "platform/files/item_locator.hpp"
 #include "platform/files/item_names.hpp"
 #include "platform/files/item_status.hpp"
+#include "platform/files/open_fork_table.hpp"
+#include "platform/files/open_forks.h"
 #include "platform/text/mac_roman.hpp"
 
 #include <algorithm>
@@ -100,6 +102,9 @@ OSErr GetCatalogRecord(CInfoPBRec *block, ItemCount count) {
   const UInt32 modified = ClockCountFromUnix(status.st_mtim.tv_sec);
   const UInt16 finderFlags = ImpliedFinderFlags(LastPathComponent(path), status);
   SInt8 attributes = IsLocked(status) ? kioFlAttribLockedMask : 0;
+  if (IsItemOpen({status.st_dev, status.st_ino})) {
+    attributes = static_cast<SInt8>(attributes | kioFlAttribFileOpenMask | kioFlAttribDataOpenMask);
+  }
 
   if (S_ISDIR(status.st_mode)) {
     DirInfo &info = block->dirInfo;

@@ -26,7 +26,7 @@ OSErr SetLock(const std::string &path, const struct stat &status, bool locked) {
   const mode_t mode = locked ? status.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)
                              : status.st_mode | S_IWUSR;
   if (S_ISLNK(status.st_mode) || (mode & 07777) == (status.st_mode & 07777)) return noErr;
-  return ::chmod(path.c_str(), mode & 07777) == 0 ? noErr : ResultFromErrno(errno);
+  return ::chmod(path.c_str(), mode & 07777) == 0 ? OSErr{noErr} : ResultFromErrno(errno);
 }
 
 OSErr ChangeLock(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, bool locked) {

@@ -79,7 +79,7 @@ OSErr ReplaceFileAtomically(const std::string &path, std::span<const uint8_t> by
     error = errno != 0 ? errno : EIO;
     ::unlink(temporary.c_str());
   }
-  return error == 0 ? noErr : ResultFromErrno(error);
+  return error == 0 ? OSErr{noErr} : ResultFromErrno(error);
 }
 
 OSErr RemoveIfPresent(const std::string &path) {
@@ -137,7 +137,7 @@ CompanionFile ReadCompanion(const std::string &itemPath) {
 
 OSErr StoreCompanion(const std::string &itemPath, const Companion &companion) {
   const std::string path = CompanionPath(itemPath);
-  if (path.empty()) return companion.NeedsFile() ? paramErr : noErr;
+  if (path.empty()) return companion.NeedsFile() ? OSErr{paramErr} : OSErr{noErr};
   if (!companion.NeedsFile()) return RemoveIfPresent(path);
   return ReplaceFileAtomically(path, EncodeCompanion(companion));
 }
@@ -183,13 +183,13 @@ OSErr DeleteWithCompanion(const std::string &path) {
     if (::rmdir(path.c_str()) != 0) {
       if (!notEmpty()) return ResultFromErrno(errno);
       if (!RemoveOrphanCompanions(path)) return fBsyErr;
-      if (::rmdir(path.c_str()) != 0) return notEmpty() ? fBsyErr : ResultFromErrno(errno);
+      if (::rmdir(path.c_str()) != 0) return notEmpty() ? OSErr{fBsyErr} : ResultFromErrno(errno);
     }
   } else if (::unlink(path.c_str()) != 0) {
     return ResultFromErrno(errno);
   }
   const std::string companion = CompanionPath(path);
-  return companion.empty() ? noErr : RemoveIfPresent(companion);
+  return companion.empty() ? OSErr{noErr} : RemoveIfPresent(companion);
 }
 
 OSErr CopyCompanion(const std::string &from, const std::string &to) {

@@ -9,6 +9,7 @@
 #include "platform/files/item_names.hpp"
 #include "platform/files/item_status.hpp"
 #include "platform/files/named_items.hpp"
+#include "platform/files/open_fork_table.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,6 +32,7 @@ OSErr RenameItem(const std::string &path, const struct stat &status, const std::
 
 OSErr DeleteItem(const std::string &path, const struct stat &status) {
   if (IsLocked(status) && !S_ISLNK(status.st_mode)) return fLckdErr;
+  if (IsItemOpen({status.st_dev, status.st_ino})) return fBsyErr;
   return DeleteWithCompanion(path);
 }
 
@@ -124,7 +126,7 @@ extern "C" OSErr FSRenameUnicode(const FSRef *ref, UniCharCount nameLength, cons
   }
   std::string newPath;
   if (const OSErr error = RenameItem(path, status, posix, &newPath); error != noErr) return error;
-  return newRef != nullptr ? RefFromPath(newPath, newRef) : noErr;
+  return newRef != nullptr ? RefFromPath(newPath, newRef) : OSErr{noErr};
 }
 
 extern "C" OSErr HDelete(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName) {

@@ -24,11 +24,10 @@ constexpr std::array<std::string_view, 22> kPseudoFileSystems = {
     "fusectl",    "hugetlbfs",   "autofs",   "binfmt_misc", "rpc_pipefs", "nsfs",
     "efivarfs",   "selinuxfs",   "devtmpfs", "fuse.gvfsd-fuse"};
 
-struct Mount {
-  std::string mountPoint;
-  std::string fsType;
-  std::string source;
-};
+// File systems whose files live on another machine.
+constexpr std::array<std::string_view, 14> kNetworkFileSystems = {
+    "nfs",  "nfs4",    "cifs",       "smb3",     "smbfs", "afpfs", "9p",
+    "ceph", "glusterfs", "fuse.sshfs", "fuse.rclone", "davfs", "ncpfs", "afs"};
 
 // mountinfo escapes space, tab, newline and backslash as \ooo (octal).
 std::string Unescape(std::string_view field) {
@@ -68,15 +67,7 @@ std::vector<Mount> ReadMounts() {
   std::ifstream in("/proc/self/mountinfo");
   std::string line;
   while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string id, parent, device, root, mountPoint, options, field;
-    fields >> id >> parent >> device >> root >> mountPoint >> options;
-    while (fields >> field && field != "-") {
-    }
-    std::string fsType, source;
-    fields >> fsType >> source;
-    if (mountPoint.empty() || fsType.empty()) continue;
-    mounts.push_back({Unescape(mountPoint), fsType, Unescape(source)});
+    if (auto mount = ParseMountInfoLine(line)) mounts.push_back(std::move(*mount));
   }
   if (mounts.empty()) mounts.push_back({"/", "rootfs", ""});
   return mounts;
@@ -140,20 +131,33 @@ class VolumeTable {
   }
 
   std::optional<Volume> ForName(std::string_view name) {
-    std::lock_guard lock(mutex_);
-    // Every real mount gets its number here, so a volume can be found by name
-    // before any of its items has been seen.
-    mounts_ = ReadMounts();
-    for (const Mount &mount : mounts_) {
-      if (IsPseudo(mount.fsType)) continue;
-      struct stat status {};
-      if (stat(mount.mountPoint.c_str(), &status) != 0) continue;
-      Register(mount, status.st_dev);
-    }
-    for (const Volume &volume : volumes_) {
+    for (const Volume &volume : Mounted()) {
       if (volume.name == name) return volume;
     }
     return std::nullopt;
+  }
+
+  // Every real mount gets its number here, so a volume can be found before any
+  // of its items has been seen.
+  std::vector<Volume> Mounted() {
+    std::lock_guard lock(mutex_);
+    mounts_ = ReadMounts();
+    std::vector<std::string> seen;
+    for (const Mount &mount : mounts_) {
+      if (IsPseudo(mount.fsType)) continue;
+      struct stat status {};
+      // Files bound over files (a container's /etc/hosts) hold no items.
+      if (stat(mount.mountPoint.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) continue;
+      Register(mount, status.st_dev);
+      seen.push_back(mount.mountPoint);
+    }
+    std::vector<Volume> mounted;
+    for (const Volume &volume : volumes_) {
+      if (std::find(seen.begin(), seen.end(), volume.mountPoint) != seen.end()) {
+        mounted.push_back(volume);
+      }
+    }
+    return mounted;
   }
 
  private:
@@ -189,7 +193,8 @@ class VolumeTable {
       }
     }
     const auto refNum = static_cast<SInt16>(-static_cast<int>(volumes_.size()) - 1);
-    volumes_.push_back({refNum, device, mount.mountPoint, NameOf(mount), mount.fsType});
+    volumes_.push_back(
+        {refNum, device, mount.mountPoint, NameOf(mount), mount.fsType, mount.source});
     return volumes_.back();
   }
 
@@ -199,6 +204,23 @@ class VolumeTable {
 };
 
 }  // namespace
+
+std::optional<Mount> ParseMountInfoLine(std::string_view line) {
+  std::istringstream fields{std::string(line)};
+  std::string id, parent, device, root, mountPoint, options, field;
+  fields >> id >> parent >> device >> root >> mountPoint >> options;
+  while (fields >> field && field != "-") {
+  }
+  std::string fsType, source;
+  fields >> fsType >> source;
+  if (mountPoint.empty() || fsType.empty()) return std::nullopt;
+  return Mount{Unescape(mountPoint), fsType, Unescape(source)};
+}
+
+bool IsNetworkFileSystem(std::string_view fsType) {
+  return std::find(kNetworkFileSystems.begin(), kNetworkFileSystems.end(), fsType) !=
+         kNetworkFileSystems.end();
+}
 
 std::optional<Volume> VolumeForPath(std::string_view path, dev_t device) {
   return VolumeTable::Instance().ForPath(path, device);
@@ -211,5 +233,7 @@ std::optional<Volume> VolumeForRefNum(SInt16 refNum) {
 std::optional<Volume> VolumeForName(std::string_view name) {
   return VolumeTable::Instance().ForName(name);
 }
+
+std::vector<Volume> MountedVolumes() { return VolumeTable::Instance().Mounted(); }
 
 }  // namespace vigil::files
