@@ -66,6 +66,15 @@ extern "C" CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const cha
                                  static_cast<CFIndex>(std::strlen(cStr)), encoding, false);
 }
 
+extern "C" CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar *chars,
+                                                    CFIndex numChars) {
+  if (numChars < 0 || (chars == nullptr && numChars != 0)) return nullptr;
+  auto utf8 = vigil::text::Utf16ToUtf8(
+      std::u16string_view(reinterpret_cast<const char16_t *>(chars), static_cast<size_t>(numChars)));
+  if (!utf8) return nullptr;
+  return vigil::text::MakeCFString(std::move(*utf8));
+}
+
 extern "C" CFIndex CFStringGetLength(CFStringRef string) {
   if (!IsString(string)) return 0;
   const auto utf16 = vigil::text::Utf8ToUtf16(string->utf8);

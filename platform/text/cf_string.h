@@ -26,6 +26,10 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char *cStr,
 CFStringRef CFStringCreateWithBytes(CFAllocatorRef alloc, const UInt8 *bytes, CFIndex numBytes,
                                     CFStringEncoding encoding, Boolean isExternalRepresentation);
 
+/* A string of numChars UTF-16 units; none when they are not valid UTF-16. */
+CFStringRef CFStringCreateWithCharacters(CFAllocatorRef alloc, const UniChar *chars,
+                                         CFIndex numChars);
+
 /* The length in UTF-16 units. */
 CFIndex CFStringGetLength(CFStringRef string);
 
