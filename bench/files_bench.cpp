@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -83,7 +84,7 @@ FinderFields ReadDirectly(const std::string &folder, const std::string &name) {
 struct Setup {
   std::string folder;
   std::vector<std::string> names;
-  std::vector<Str255> pascalNames;
+  std::vector<std::array<unsigned char, 256>> pascalNames;
   FSSpec folderSpec{};
   SInt32 folderID = 0;
 
@@ -92,7 +93,7 @@ struct Setup {
     pascalNames.resize(names.size());
     for (size_t i = 0; i < names.size(); ++i) {
       pascalNames[i][0] = static_cast<unsigned char>(names[i].size());
-      std::memcpy(pascalNames[i] + 1, names[i].data(), names[i].size());
+      std::memcpy(pascalNames[i].data() + 1, names[i].data(), names[i].size());
     }
     FSRef ref{};
     FSPathMakeRef(reinterpret_cast<const UInt8 *>(folder.c_str()), &ref, nullptr);
@@ -113,7 +114,7 @@ void BM_FinderInfoVigil(benchmark::State &state) {
     uint32_t typed = 0;
     for (const auto &name : setup.pascalNames) {
       FInfo info{};
-      if (HGetFInfo(setup.folderSpec.vRefNum, setup.folderID, name, &info) == noErr &&
+      if (HGetFInfo(setup.folderSpec.vRefNum, setup.folderID, name.data(), &info) == noErr &&
           info.fdType != 0) {
         ++typed;
       }

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace vigil::files {
@@ -41,11 +42,15 @@ OSErr EntryAtIndex(const std::string &folder, int index, std::string *name) {
   return noErr;
 }
 
-// Finds the item a parameter block names: its path and lstat status.
-OSErr LocateItem(CInfoPBRec *block, std::string *path, struct stat *status, bool *nameOut) {
+// Finds the item a parameter block names: its path and lstat status. For an
+// item inside the folder (not a volume mounted there) the triple follows from
+// the block's folder and is made here, saving the lookups of its folder.
+OSErr LocateItem(CInfoPBRec *block, std::string *path, struct stat *status, bool *nameOut,
+                 std::optional<FSSpec> *knownSpec, std::optional<timespec> *created) {
   DirInfo &info = block->dirInfo;
   std::string folder;
-  if (const OSErr error = FolderPathFromID(info.ioVRefNum, info.ioDrDirID, &folder);
+  Volume volume;
+  if (const OSErr error = FolderPathFromID(info.ioVRefNum, info.ioDrDirID, &folder, &volume);
       error != noErr) {
     return error;
   }
@@ -55,15 +60,37 @@ OSErr LocateItem(CInfoPBRec *block, std::string *path, struct stat *status, bool
     *path = folder;
     return ItemStatus(folder, status);
   }
+  OSErr result = noErr;
   if (info.ioFDirIndex > 0) {
     std::string name;
     if (const OSErr error = EntryAtIndex(folder, info.ioFDirIndex, &name); error != noErr) {
       return error;
     }
     *path = folder == "/" ? "/" + name : folder + "/" + name;
-    return ItemStatus(*path, status);
+    result = ItemStatus(*path, status);
+  } else {
+    // The name as it stands first, with its creation time in the same call;
+    // shortened names and errors go the long way.
+    const std::string posixName = PosixNameFromPlatform(PascalBytes(info.ioNamePtr));
+    timespec birth{};
+    if (posixName.find_first_of(std::string_view("/\0", 2)) == std::string::npos &&
+        posixName != "." && posixName != ".." &&
+        ItemStatusAndCreation(JoinPath(folder, posixName), status, &birth) == noErr) {
+      *path = JoinPath(folder, posixName);
+      *created = birth;
+    } else {
+      result = PathInFolder(folder, info.ioNamePtr, path, status);
+    }
   }
-  return PathInFolder(folder, info.ioNamePtr, path, status);
+  if (result == noErr && status->st_dev == volume.device) {
+    FSSpec spec{};
+    spec.vRefNum = volume.refNum;
+    spec.parID = info.ioDrDirID == 0 ? fsRtDirID : info.ioDrDirID;
+    StorePascalName(PlatformNameFromPosix(LastPathComponent(*path), status->st_ino), spec.name,
+                    sizeof spec.name);
+    *knownSpec = spec;
+  }
+  return result;
 }
 
 }  // namespace
@@ -82,10 +109,16 @@ OSErr GetCatalogRecord(CInfoPBRec *block, ItemCount count) {
   std::string path;
   struct stat status {};
   bool nameOut = false;
-  OSErr result = LocateItem(block, &path, &status, &nameOut);
+  std::optional<FSSpec> knownSpec;
+  std::optional<timespec> birth;
+  OSErr result = LocateItem(block, &path, &status, &nameOut, &knownSpec, &birth);
 
   FSSpec fileSpec{};
-  if (result == noErr) result = SpecFromCanonicalPath(path, &fileSpec);
+  if (knownSpec) {
+    fileSpec = *knownSpec;
+  } else if (result == noErr) {
+    result = SpecFromCanonicalPath(path, &fileSpec);
+  }
   UInt32 entries = 0;
   if (result == noErr && S_ISDIR(status.st_mode) && count == ItemCount::kRead) {
     result = CountFolderEntries(path, &entries);
@@ -97,8 +130,8 @@ OSErr GetCatalogRecord(CInfoPBRec *block, ItemCount count) {
     std::memcpy(block->dirInfo.ioNamePtr, fileSpec.name, fileSpec.name[0] + 1u);
   }
   const FinderDetails details = ReadFinderDetails(path);
-  const UInt32 created =
-      details.creationDate.value_or(ClockCountFromUnix(CreationTime(path, status).tv_sec));
+  const UInt32 created = details.creationDate.value_or(
+      ClockCountFromUnix((birth ? *birth : CreationTime(path, status)).tv_sec));
   const UInt32 modified = ClockCountFromUnix(status.st_mtim.tv_sec);
   const UInt16 finderFlags = ImpliedFinderFlags(LastPathComponent(path), status);
   SInt8 attributes = IsLocked(status) ? kioFlAttribLockedMask : 0;

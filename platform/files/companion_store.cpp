@@ -34,23 +34,24 @@ class FileDescriptor {
   int fd_;
 };
 
-// The bytes of a regular file, or the errno that stopped the read.
+// The bytes of a file, or the errno that stopped the read. Opened without
+// blocking, so that a FIFO in a companion's place reads as empty; nothing is
+// read past the largest size a companion can have.
 int ReadWholeFile(const std::string &path, std::vector<uint8_t> *bytes) {
-  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (fd.get() < 0) return errno;
-  struct stat status {};
-  if (::fstat(fd.get(), &status) != 0) return errno;
-  if (!S_ISREG(status.st_mode) || status.st_size > kMaxCompanionSize) return EINVAL;
-  bytes->resize(static_cast<size_t>(status.st_size));
-  size_t done = 0;
-  while (done < bytes->size()) {
-    const ssize_t got = ::read(fd.get(), bytes->data() + done, bytes->size() - done);
+  constexpr size_t kChunk = 16384;  // more than the platform's usual 4096-byte file
+  uint8_t chunk[kChunk];
+  bytes->clear();
+  while (true) {
+    if (bytes->size() >= static_cast<size_t>(kMaxCompanionSize)) return EFBIG;
+    const ssize_t got = ::read(fd.get(), chunk, kChunk);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
-    if (got == 0) break;
-    done += static_cast<size_t>(got);
+    bytes->insert(bytes->end(), chunk, chunk + got);
+    // A short read of a regular file is its end: no second call to learn it.
+    if (static_cast<size_t>(got) < kChunk) break;
   }
-  bytes->resize(done);
   return 0;
 }
 

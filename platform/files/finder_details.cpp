@@ -93,7 +93,8 @@ FinderDetails ReadFinderDetails(const std::string &itemPath) {
     }
   }
   // The empty fork written beside Finder information stands for no fork at all.
-  if (companion.resourceFork != EmptyResourceFork()) {
+  static const std::vector<uint8_t> kEmptyFork = EmptyResourceFork();
+  if (companion.resourceFork != kEmptyFork) {
     details.resourceForkLength = companion.resourceFork.size();
   }
   return details;
