@@ -23,30 +23,6 @@ namespace {
 using vigil::test::PString;
 using vigil::testing::TempFolder;
 
-#define CHILD_CHECK(condition)                                             \
-  do {                                                                     \
-    if (!(condition)) {                                                    \
-      std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
-      return 1;                                                            \
-    }                                                                      \
-  } while (0)
-
-// A check run with tmpfs volumes of its own: "Locked" (read-only), "Small"
-// (64 KiB) and "Plain" (1 MiB), mounted in a private namespace under `folder`.
-int WithPrivateVolumes(const TempFolder &folder, const std::function<int()> &check) {
-  for (const char *name : {"Locked", "Small", "Plain"}) folder.Folder(name);
-  const int status = vigil::testing::RunInChild([&] {
-    if (!vigil::testing::EnterPrivateMounts() ||
-        ::mount("tmpfs", (folder / "Locked").c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0 ||
-        ::mount("tmpfs", (folder / "Small").c_str(), "tmpfs", 0, "size=64k") != 0 ||
-        ::mount("tmpfs", (folder / "Plain").c_str(), "tmpfs", 0, "size=1m") != 0) {
-      return vigil::testing::kChildSkipped;
-    }
-    return check();
-  });
-  return status;
-}
-
 SInt16 VolumeNamed(const char *name) {
   SInt16 vRefNum = 0;
   return GetVolumeRefFromName(PString(name).get(), &vRefNum) == noErr ? vRefNum : 0;
@@ -54,58 +30,58 @@ SInt16 VolumeNamed(const char *name) {
 
 TEST(VolumeQueries, AnswerFromTheMachinesMounts) {
   TempFolder folder;
-  const int status = WithPrivateVolumes(folder, [&] {
+  const int status = vigil::testing::WithPrivateVolumes(folder.path(), [&] {
     const SInt16 locked = VolumeNamed("Locked");
     const SInt16 small = VolumeNamed("small:");
     const SInt16 plain = VolumeNamed("Plain");
-    CHILD_CHECK(locked != 0 && small != 0 && plain != 0 && small != plain);
+    VIGIL_CHILD_CHECK(locked != 0 && small != 0 && plain != 0 && small != plain);
 
     Boolean answer = true;
-    CHILD_CHECK(IsVolumeLocked(locked, &answer) == noErr && answer);
-    CHILD_CHECK(IsVolumeLocked(small, &answer) == noErr && !answer);
-    CHILD_CHECK(IsVolumeLocked(small, nullptr) == paramErr);
-    CHILD_CHECK(IsNetworkVolume(small, &answer) == noErr && !answer);
-    CHILD_CHECK(FSIsHFSPlusVolume(small, &answer) == noErr && !answer);
-    CHILD_CHECK(!IsVolumeEjected(small));
+    VIGIL_CHILD_CHECK(IsVolumeLocked(locked, &answer) == noErr && answer);
+    VIGIL_CHILD_CHECK(IsVolumeLocked(small, &answer) == noErr && !answer);
+    VIGIL_CHILD_CHECK(IsVolumeLocked(small, nullptr) == paramErr);
+    VIGIL_CHILD_CHECK(IsNetworkVolume(small, &answer) == noErr && !answer);
+    VIGIL_CHILD_CHECK(FSIsHFSPlusVolume(small, &answer) == noErr && !answer);
+    VIGIL_CHILD_CHECK(!IsVolumeEjected(small));
 
     UInt64 bytes = 0;
-    CHILD_CHECK(FSGetVolumeFreeSpaceBytes(small, &bytes) == noErr && bytes == 65536);
-    CHILD_CHECK(FSGetVolumeFreeSpaceKiloBytes(small, &bytes) == noErr && bytes == 64);
-    CHILD_CHECK(GetVolumeFreeSpaceBytes(small) == 65536);
-    CHILD_CHECK(GetVolumeFreeSpaceKiloBytes(small) == 64);
-    CHILD_CHECK(GetVolumeAllocationBlockSize(small) == 4096);
+    VIGIL_CHILD_CHECK(FSGetVolumeFreeSpaceBytes(small, &bytes) == noErr && bytes == 65536);
+    VIGIL_CHILD_CHECK(FSGetVolumeFreeSpaceKiloBytes(small, &bytes) == noErr && bytes == 64);
+    VIGIL_CHILD_CHECK(GetVolumeFreeSpaceBytes(small) == 65536);
+    VIGIL_CHILD_CHECK(GetVolumeFreeSpaceKiloBytes(small) == 64);
+    VIGIL_CHILD_CHECK(GetVolumeAllocationBlockSize(small) == 4096);
     SInt32 shortfall = -1;
-    CHILD_CHECK(IsDiskSpaceAvailable(small, 10000, &shortfall) && shortfall == 0);
+    VIGIL_CHILD_CHECK(IsDiskSpaceAvailable(small, 10000, &shortfall) && shortfall == 0);
     // One block is always kept in reserve.
-    CHILD_CHECK(!IsDiskSpaceAvailable(small, 61440, &shortfall) && shortfall == 0);
-    CHILD_CHECK(!IsDiskSpaceAvailable(small, 65536, &shortfall) && shortfall == 4096);
+    VIGIL_CHILD_CHECK(!IsDiskSpaceAvailable(small, 61440, &shortfall) && shortfall == 0);
+    VIGIL_CHILD_CHECK(!IsDiskSpaceAvailable(small, 65536, &shortfall) && shortfall == 4096);
 
     PString name;
-    CHILD_CHECK(GetVolumeName(plain, name.get()) == noErr && name.str() == "Plain");
+    VIGIL_CHILD_CHECK(GetVolumeName(plain, name.get()) == noErr && name.str() == "Plain");
     CFStringRef parentName = nullptr;
     const std::string inside = folder / "Plain/file";
     std::fclose(std::fopen(inside.c_str(), "w"));
-    CHILD_CHECK(FSPathGetParentVolumeName(inside.c_str(), &parentName) == noErr);
-    CHILD_CHECK(std::string(CFStringGetCStringPtr(parentName, kCFStringEncodingUTF8)) == "Plain");
+    VIGIL_CHILD_CHECK(FSPathGetParentVolumeName(inside.c_str(), &parentName) == noErr);
+    VIGIL_CHILD_CHECK(std::string(CFStringGetCStringPtr(parentName, kCFStringEncodingUTF8)) == "Plain");
     CFRelease(parentName);
 
     // By name and date: the name wins when the date fits; a name that no
     // volume has falls back to a volume of that date; neither is nsvErr.
     HParamBlockRec block{};
     block.volumeParam.ioVRefNum = plain;
-    CHILD_CHECK(PBHGetVInfoSync(&block) == noErr);
+    VIGIL_CHILD_CHECK(PBHGetVInfoSync(&block) == noErr);
     const UInt32 plainDate = block.volumeParam.ioVCrDate;
     SInt16 found = 0;
-    CHILD_CHECK(FindNamedDatedVolume(PString("PLAIN").get(), plainDate, &found) == noErr &&
+    VIGIL_CHILD_CHECK(FindNamedDatedVolume(PString("PLAIN").get(), plainDate, &found) == noErr &&
                 found == plain);
-    CHILD_CHECK(FindNamedDatedVolume(PString("Plain").get(), plainDate + 100000, &found) ==
+    VIGIL_CHILD_CHECK(FindNamedDatedVolume(PString("Plain").get(), plainDate + 100000, &found) ==
                     noErr &&
                 found == plain);
-    CHILD_CHECK(FindNamedDatedVolume(PString("Nowhere").get(), plainDate, &found) == noErr);
+    VIGIL_CHILD_CHECK(FindNamedDatedVolume(PString("Nowhere").get(), plainDate, &found) == noErr);
     block.volumeParam.ioVRefNum = found;
-    CHILD_CHECK(PBHGetVInfoSync(&block) == noErr && block.volumeParam.ioVCrDate == plainDate);
-    CHILD_CHECK(FindNamedDatedVolume(PString("Nowhere").get(), 1, &found) == nsvErr);
-    CHILD_CHECK(FindNamedDatedVolume(nullptr, 0, nullptr) == nsvErr);
+    VIGIL_CHILD_CHECK(PBHGetVInfoSync(&block) == noErr && block.volumeParam.ioVCrDate == plainDate);
+    VIGIL_CHILD_CHECK(FindNamedDatedVolume(PString("Nowhere").get(), 1, &found) == nsvErr);
+    VIGIL_CHILD_CHECK(FindNamedDatedVolume(nullptr, 0, nullptr) == nsvErr);
     return 0;
   });
   if (status == vigil::testing::kChildSkipped) GTEST_SKIP() << "cannot mount file systems here";

@@ -16,9 +16,9 @@ enum {
   kLSRequestExtension = 0x00000001,
   kLSRequestTypeCreator = 0x00000002,
   kLSRequestBasicFlagsOnly = 0x00000004,
-  kLSRequestAllFlags = 0x00000010,
-  kLSRequestAllInfo = 0xFFFFFFFF
+  kLSRequestAllFlags = 0x00000010
 };
+#define kLSRequestAllInfo ((LSRequestedInfo)0xFFFFFFFF)
 
 typedef UInt32 LSItemInfoFlags;
 enum {

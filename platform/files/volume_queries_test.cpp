@@ -22,30 +22,6 @@ using vigil::test::PString;
 using vigil::testing::SpecOf;
 using vigil::testing::TempFolder;
 
-// Checks inside a child report on stderr and end it with status 1.
-#define CHILD_CHECK(condition)                                          \
-  do {                                                                  \
-    if (!(condition)) {                                                 \
-      std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
-      return 1;                                                         \
-    }                                                                   \
-  } while (0)
-
-// Runs a check with three tmpfs volumes mounted in a private namespace under
-// `folder`: "Locked" read-only, "Small" of 64 KiB, "Plain" of 1 MiB.
-int WithPrivateVolumes(const TempFolder &folder, const std::function<int()> &check) {
-  for (const char *name : {"Locked", "Small", "Plain"}) folder.Folder(name);
-  return vigil::testing::RunInChild([&] {
-    if (!vigil::testing::EnterPrivateMounts() ||
-        ::mount("tmpfs", (folder / "Locked").c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0 ||
-        ::mount("tmpfs", (folder / "Small").c_str(), "tmpfs", 0, "size=64k") != 0 ||
-        ::mount("tmpfs", (folder / "Plain").c_str(), "tmpfs", 0, "size=1m") != 0) {
-      return vigil::testing::kChildSkipped;
-    }
-    return check();
-  });
-}
-
 // The reference number of the volume mounted at a path, by the index walk.
 SInt16 VolumeAt(const std::string &mountPoint, HVolumeParam *found) {
   for (SInt16 index = 1;; ++index) {
@@ -64,41 +40,41 @@ SInt16 VolumeAt(const std::string &mountPoint, HVolumeParam *found) {
 
 TEST(VolumeQueries, PrivateMountsAreVolumesWithTheirAttributes) {
   TempFolder folder;
-  const int status = WithPrivateVolumes(folder, [&] {
+  const int status = vigil::testing::WithPrivateVolumes(folder.path(), [&] {
     HVolumeParam locked{}, small{}, plain{};
-    CHILD_CHECK(VolumeAt(folder / "Locked", &locked) != 0);
-    CHILD_CHECK(VolumeAt(folder / "Small", &small) != 0);
-    CHILD_CHECK(VolumeAt(folder / "Plain", &plain) != 0);
-    CHILD_CHECK((locked.ioVAtrb & kHFSVolumeSoftwareLockMask) != 0);
-    CHILD_CHECK((small.ioVAtrb & kHFSVolumeSoftwareLockMask) == 0);
-    CHILD_CHECK(small.ioVDRefNum < 0);  // on line
-    CHILD_CHECK(small.ioVSigWord != kHFSPlusSigWord);
+    VIGIL_CHILD_CHECK(VolumeAt(folder / "Locked", &locked) != 0);
+    VIGIL_CHILD_CHECK(VolumeAt(folder / "Small", &small) != 0);
+    VIGIL_CHILD_CHECK(VolumeAt(folder / "Plain", &plain) != 0);
+    VIGIL_CHILD_CHECK((locked.ioVAtrb & kHFSVolumeSoftwareLockMask) != 0);
+    VIGIL_CHILD_CHECK((small.ioVAtrb & kHFSVolumeSoftwareLockMask) == 0);
+    VIGIL_CHILD_CHECK(small.ioVDRefNum < 0);  // on line
+    VIGIL_CHILD_CHECK(small.ioVSigWord != kHFSPlusSigWord);
     // 64 KiB of 4 KiB blocks, all free.
-    CHILD_CHECK(uint64_t{small.ioVAlBlkSiz} * small.ioVNmAlBlks == 64 * 1024);
-    CHILD_CHECK(uint64_t{small.ioVAlBlkSiz} * small.ioVFrBlk == 64 * 1024);
+    VIGIL_CHILD_CHECK(uint64_t{small.ioVAlBlkSiz} * small.ioVNmAlBlks == 64 * 1024);
+    VIGIL_CHILD_CHECK(uint64_t{small.ioVAlBlkSiz} * small.ioVFrBlk == 64 * 1024);
 
     // The extended query by reference number, and by name with a colon.
     XVolumeParam extended{};
     extended.ioVRefNum = small.ioVRefNum;
-    CHILD_CHECK(PBXGetVolInfoSync(&extended) == noErr);
-    CHILD_CHECK(extended.ioVFreeBytes == 64 * 1024 && extended.ioVTotalBytes == 64 * 1024);
+    VIGIL_CHILD_CHECK(PBXGetVolInfoSync(&extended) == noErr);
+    VIGIL_CHILD_CHECK(extended.ioVFreeBytes == 64 * 1024 && extended.ioVTotalBytes == 64 * 1024);
     PString name("small:");  // names compare without regard to case
     HParamBlockRec byName{};
     byName.volumeParam.ioVolIndex = -1;
     byName.volumeParam.ioNamePtr = name.get();
-    CHILD_CHECK(PBHGetVInfoSync(&byName) == noErr);
-    CHILD_CHECK(byName.volumeParam.ioVRefNum == small.ioVRefNum);
-    CHILD_CHECK(name.str() == "Small");
+    VIGIL_CHILD_CHECK(PBHGetVInfoSync(&byName) == noErr);
+    VIGIL_CHILD_CHECK(byName.volumeParam.ioVRefNum == small.ioVRefNum);
+    VIGIL_CHILD_CHECK(name.str() == "Small");
 
     // A file written there uses up space.
     const std::string big = folder / "Small/big";
     std::FILE *file = std::fopen(big.c_str(), "wb");
-    CHILD_CHECK(file != nullptr);
+    VIGIL_CHILD_CHECK(file != nullptr);
     std::string chunk(16 * 1024, 'x');
-    CHILD_CHECK(std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size());
+    VIGIL_CHILD_CHECK(std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size());
     std::fclose(file);
-    CHILD_CHECK(PBXGetVolInfoSync(&extended) == noErr);
-    CHILD_CHECK(extended.ioVFreeBytes == 48 * 1024);
+    VIGIL_CHILD_CHECK(PBXGetVolInfoSync(&extended) == noErr);
+    VIGIL_CHILD_CHECK(extended.ioVFreeBytes == 48 * 1024);
 
     // Local file systems have no server.
     GetVolParmsInfoBuffer parms{};
@@ -107,16 +83,16 @@ TEST(VolumeQueries, PrivateMountsAreVolumesWithTheirAttributes) {
     parmsBlock.ioParam.ioVRefNum = small.ioVRefNum;
     parmsBlock.ioParam.ioBuffer = reinterpret_cast<Ptr>(&parms);
     parmsBlock.ioParam.ioReqCount = 32;
-    CHILD_CHECK(PBHGetVolParmsSync(&parmsBlock) == noErr);
-    CHILD_CHECK(parms.vMServerAdr == 0 && parmsBlock.ioParam.ioActCount == 32);
+    VIGIL_CHILD_CHECK(PBHGetVolParmsSync(&parmsBlock) == noErr);
+    VIGIL_CHILD_CHECK(parms.vMServerAdr == 0 && parmsBlock.ioParam.ioActCount == 32);
 
     // The volume's own name in UTF-16 and its root folder.
     HFSUniStr255 unicodeName{};
     FSRef root{};
-    CHILD_CHECK(FSGetVolumeInfo(small.ioVRefNum, 0, nullptr, &unicodeName, &root) == noErr);
-    CHILD_CHECK(unicodeName.length == 5 && unicodeName.unicode[0] == 'S');
-    CHILD_CHECK(vigil::testing::PathOf(root) == folder / "Small");
-    CHILD_CHECK(FlushVol(nullptr, small.ioVRefNum) == noErr);
+    VIGIL_CHILD_CHECK(FSGetVolumeInfo(small.ioVRefNum, 0, nullptr, &unicodeName, &root) == noErr);
+    VIGIL_CHILD_CHECK(unicodeName.length == 5 && unicodeName.unicode[0] == 'S');
+    VIGIL_CHILD_CHECK(vigil::testing::PathOf(root) == folder / "Small");
+    VIGIL_CHILD_CHECK(FlushVol(nullptr, small.ioVRefNum) == noErr);
     return 0;
   });
   if (status == vigil::testing::kChildSkipped) GTEST_SKIP() << "cannot mount file systems here";

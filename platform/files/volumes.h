@@ -21,15 +21,6 @@ enum {
 enum { kHFSPlusSigWord = 0x482B }; /* 'H+' */
 
 #pragma pack(push, 2)
-#define VIGIL_PARAM_BLOCK_HEADER                                                    \
-  void *qLink;                                                                      \
-  SInt16 qType;                                                                     \
-  SInt16 ioTrap;                                                                    \
-  Ptr ioCmdAddr;                                                                    \
-  void *ioCompletion;                                                               \
-  volatile OSErr ioResult;                                                          \
-  StringPtr ioNamePtr;                                                              \
-  SInt16 ioVRefNum;
 
 /* The volume fields. The volume is named by ioVolIndex: a positive index takes
  * that mounted volume (nsvErr past the last one), 0 takes ioVRefNum, a negative

@@ -4,6 +4,7 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,4 +52,30 @@ inline bool EnterPrivateMounts() {
   return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
+// A check that runs with tmpfs volumes of its own mounted in a private
+// namespace under `folder` (which must exist): "Locked" (read-only, 64 KiB),
+// "Small" (64 KiB) and "Plain" (1 MiB). kChildSkipped when they cannot be made.
+inline int WithPrivateVolumes(const std::string &folder, const std::function<int()> &check) {
+  const char *const names[] = {"Locked", "Small", "Plain"};
+  for (const char *name : names) ::mkdir((folder + "/" + name).c_str(), 0755);
+  return RunInChild([&] {
+    if (!EnterPrivateMounts() ||
+        ::mount("tmpfs", (folder + "/Locked").c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0 ||
+        ::mount("tmpfs", (folder + "/Small").c_str(), "tmpfs", 0, "size=64k") != 0 ||
+        ::mount("tmpfs", (folder + "/Plain").c_str(), "tmpfs", 0, "size=1m") != 0) {
+      return kChildSkipped;
+    }
+    return check();
+  });
+}
+
 }  // namespace vigil::testing
+
+// Checks inside a child report on stderr and end it with status 1.
+#define VIGIL_CHILD_CHECK(condition)                                       \
+  do {                                                                     \
+    if (!(condition)) {                                                    \
+      std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
+      return 1;                                                            \
+    }                                                                      \
+  } while (0)
