@@ -1,6 +1,7 @@
 #include "platform/core/clock_count.hpp"
 #include "platform/files/catalog_changes.h"
 #include "platform/files/companion_store.hpp"
+#include "platform/files/desktop_comments.h"
 #include "tests/support/file_references.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -163,6 +164,45 @@ TEST(CatalogChanges, LocksClearAndRestoreTheWriteBit) {
   EXPECT_EQ(status.st_mode & 0222, 0u);
   ASSERT_EQ(FSpRstFLock(&spec), noErr);
   EXPECT_EQ(CatalogRecord(spec).ioFlAttrib & kioFlAttribLockedMask, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CatalogChanges, ResourceForksAndCommentsComeFromTheCompanion) {
+  TempFolder folder;
+  const std::string item = folder.File("with-fork", "data");
+  vigil::files::Companion companion;
+  companion.resourceFork.assign(300, 0x11);
+  // A comment the platform left as an attribute: a binary property list.
+  const std::string plist = std::string("bplist00") + "\x54" "Note" "\x08" + std::string(6, '\0') +
+                            "\x01\x01" + std::string(7, '\0') + "\x01" + std::string(8, '\0') +
+                            std::string(7, '\0') + "\x0D";
+  companion.attributes.push_back({std::string(vigil::files::kFinderCommentAttribute), 0,
+                                  std::vector<uint8_t>(plist.begin(), plist.end())});
+  ASSERT_EQ(vigil::files::StoreCompanion(item, companion), noErr);
+
+  const FSSpec spec = SpecOf(item);
+  EXPECT_EQ(CatalogRecord(spec).ioFlRLgLen, 300);
+  FSCatalogInfo info{};
+  const FSRef ref = RefOf(item);
+  ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoRsrcSizes, &info, nullptr, nullptr, nullptr), noErr);
+  EXPECT_EQ(info.rsrcLogicalSize, 300u);
+
+  Str255 comment{};
+  ASSERT_EQ(FSpDTGetComment(&spec, comment), noErr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(comment + 1), comment[0]), "Note");
+  // A comment set here replaces the attribute; removing it leaves none.
+  const unsigned char replaced[] = "\x05Other";
+  ASSERT_EQ(DTSetComment(spec.vRefNum, spec.parID, spec.name, replaced), noErr);
+  ASSERT_EQ(FSpDTGetComment(&spec, comment), noErr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(comment + 1), comment[0]), "Other");
+  ASSERT_EQ(DTSetComment(spec.vRefNum, spec.parID, spec.name, nullptr), noErr);
+  ASSERT_EQ(FSpDTGetComment(&spec, comment), noErr);
+  EXPECT_EQ(comment[0], 0);
+  // The fork is still there, so the companion stays.
+  EXPECT_TRUE(std::filesystem::exists(folder / "._with-fork"));
 }
 
 }  // namespace
