@@ -43,7 +43,7 @@ std::optional<Volume> VolumeHolding(std::string path) {
   return VolumeForPath(canonical, status.st_dev);
 }
 
-// The trash of a volume, as the freedesktop.org trash specification places it.
+// The trash of a volume, where desktop file managers keep it (freedesktop.org).
 std::string TrashOf(const Volume &volume) {
   const std::string home = HomeTrash();
   if (!home.empty()) {

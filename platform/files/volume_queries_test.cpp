@@ -10,6 +10,7 @@
 #include <sys/mount.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -171,6 +172,40 @@ TEST(OpenForks, FileControlBlocksAnswerTheOpenFilesVolumeAndFolder) {
   record.hFileInfo.ioDirID = spec.parID;  // the query answered the file's number there
   ASSERT_EQ(PBGetCatInfoSync(&record), noErr);
   EXPECT_EQ(record.hFileInfo.ioFlAttrib & kioFlAttribFileOpenMask, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VolumeQueries, LabelledFileSystemsAreNamedByTheirLabel) {
+  TempFolder folder;
+  const std::string image = folder / "disk.img";
+  const std::string mountPoint = folder.Folder("unnamed");
+  if (std::system(("truncate -s 4M '" + image + "' && mkfs.ext4 -q -L Archive '" + image +
+                   "' > /dev/null 2>&1").c_str()) != 0) {
+    GTEST_SKIP() << "cannot make an ext4 file system here";
+  }
+  const int status = vigil::testing::RunInChild([&] {
+    if (!vigil::testing::EnterPrivateMounts() ||
+        std::system(("mount -o loop,ro '" + image + "' '" + mountPoint + "' 2>/dev/null").c_str()) !=
+            0) {
+      return vigil::testing::kChildSkipped;
+    }
+    PString name("Archive:");
+    HParamBlockRec block{};
+    block.volumeParam.ioVolIndex = -1;
+    block.volumeParam.ioNamePtr = name.get();
+    VIGIL_CHILD_CHECK(PBHGetVInfoSync(&block) == noErr);
+    VIGIL_CHILD_CHECK((block.volumeParam.ioVAtrb & kHFSVolumeSoftwareLockMask) != 0);
+    FSRef root{};
+    VIGIL_CHILD_CHECK(FSGetVolumeInfo(block.volumeParam.ioVRefNum, 0, nullptr, nullptr, &root) ==
+                      noErr);
+    VIGIL_CHILD_CHECK(vigil::testing::PathOf(root) == mountPoint);
+    return 0;
+  });
+  if (status == vigil::testing::kChildSkipped) GTEST_SKIP() << "cannot mount a loop device here";
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/files/volume_table.hpp"
 
+#include <blkid/blkid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,7 +85,25 @@ bool IsUnder(std::string_view path, std::string_view mountPoint) {
          (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
 }
 
-// The file-system label of a block device, from the links in /dev/disk/by-label.
+// The label in a block device's file-system superblock; empty when the device
+// cannot be read (users other than root often may not) or has none.
+std::string SuperblockLabel(const std::string &device) {
+  blkid_probe probe = blkid_new_probe_from_filename(device.c_str());
+  if (probe == nullptr) return {};
+  blkid_probe_enable_superblocks(probe, 1);
+  blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL);
+  std::string label;
+  const char *value = nullptr;
+  if (blkid_do_safeprobe(probe) == 0 &&
+      blkid_probe_lookup_value(probe, "LABEL", &value, nullptr) == 0 && value != nullptr) {
+    label = value;
+  }
+  blkid_free_probe(probe);
+  return label;
+}
+
+// The file-system label of a block device, from the links in /dev/disk/by-label
+// that udev keeps, else from the device.
 std::string LabelOf(const std::string &source) {
   if (source.empty() || source.front() != '/') return {};
   std::error_code error;
@@ -96,7 +115,9 @@ std::string LabelOf(const std::string &source) {
       return UnescapeHex(entry.path().filename().string());
     }
   }
-  return {};
+  struct stat status {};
+  if (stat(device.c_str(), &status) != 0 || !S_ISBLK(status.st_mode)) return {};
+  return SuperblockLabel(device.string());
 }
 
 std::string NameOf(const Mount &mount) {
