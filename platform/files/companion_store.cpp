@@ -163,9 +163,9 @@ OSErr RenameWithCompanion(const std::string &from, const std::string &to, bool r
   const std::string toCompanion = CompanionPath(to);
   if (fromCompanion.empty() || toCompanion.empty()) return noErr;
   if (!Exists(fromCompanion)) {
-    // The item replaced another: that item's companion must not stay behind.
-    if (replace) RemoveIfPresent(toCompanion);
-    return noErr;
+    // A companion at the new name (of a replaced item, or one left behind) is
+    // not this item's.
+    return RemoveIfPresent(toCompanion);
   }
   if (::rename(fromCompanion.c_str(), toCompanion.c_str()) != 0) {
     const int error = errno;

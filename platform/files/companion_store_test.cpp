@@ -83,6 +83,13 @@ TEST(CompanionStore, CompanionsFollowTheirItems) {
   EXPECT_EQ(vigil::files::RenameWithCompanion(copy, moved), dupFNErr);
   EXPECT_EQ(Contents(moved), "data");
 
+  // An item without a companion does not take over one left at its new name.
+  const std::string plain = folder.File("plain", "data");
+  folder.File("._renamed", "left behind");
+  EXPECT_EQ(vigil::files::RenameWithCompanion(plain, folder / "renamed"), noErr);
+  EXPECT_FALSE(std::filesystem::exists(folder / "._renamed"));
+  ASSERT_EQ(vigil::files::DeleteWithCompanion(folder / "renamed"), noErr);
+
   EXPECT_EQ(vigil::files::DeleteWithCompanion(moved), noErr);
   EXPECT_EQ(Names(folder / "sub"), std::vector<std::string>());
   EXPECT_EQ(Names(folder.path()), std::vector<std::string>({"._copy", "copy", "sub"}));
