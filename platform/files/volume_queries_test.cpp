@@ -1,3 +1,4 @@
+#include "platform/files/catalog_changes.h"
 #include "platform/files/item_changes.h"
 #include "platform/files/open_forks.h"
 #include "platform/files/volume_table.hpp"
@@ -172,6 +173,15 @@ TEST(OpenForks, FileControlBlocksAnswerTheOpenFilesVolumeAndFolder) {
   record.hFileInfo.ioDirID = spec.parID;  // the query answered the file's number there
   ASSERT_EQ(PBGetCatInfoSync(&record), noErr);
   EXPECT_EQ(record.hFileInfo.ioFlAttrib & kioFlAttribFileOpenMask, 0);
+
+  // A locked file opens for reading only.
+  ASSERT_EQ(FSpSetFLock(&spec), noErr);
+  EXPECT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &refNum), fLckdErr);
+  ASSERT_EQ(FSpOpenDF(&spec, fsCurPerm, &refNum), noErr);
+  fcb.ioRefNum = refNum;
+  ASSERT_EQ(PBGetFCBInfoSync(&fcb), noErr);
+  EXPECT_EQ(fcb.ioFCBFlags & kioFCBWriteMask, 0);
+  EXPECT_EQ(FSClose(refNum), noErr);
 }
 
 }  // namespace
