@@ -70,6 +70,7 @@ constexpr NamedCode kNamedCodes[] = {
     VIGIL_RESULT_CODE(errAETimeout),
     VIGIL_RESULT_CODE(errAENoSuchObject),
     VIGIL_RESULT_CODE(unresolvedAlias),
+    VIGIL_RESULT_CODE(gestaltUndefSelectorErr),
     VIGIL_RESULT_CODE(kLibFormatErr),
     VIGIL_RESULT_CODE(kLibEmptyPathErr),
     VIGIL_RESULT_CODE(kLibMissingArgErr),

@@ -81,7 +81,10 @@ enum {
   errAENoSuchObject = -1728,
 
   /* Aliases */
-  unresolvedAlias = -5553
+  unresolvedAlias = -5553,
+
+  /* Feature queries */
+  gestaltUndefSelectorErr = -5551
 };
 
 /* The library's own codes; each family of routines refines their meaning. */

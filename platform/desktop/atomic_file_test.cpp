@@ -1,5 +1,6 @@
 #include "platform/desktop/atomic_file.hpp"
 
+#include "tests/support/private_mounts.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <csignal>
@@ -55,37 +56,11 @@ mode_t ModeOf(const fs::path& path) {
   return status.st_mode & 07777;
 }
 
-// Runs a check in a child process (for limits, identities and mounts that must
-// not touch the test process) and answers its exit status: 0 when the check held,
-// kSkip when the machine cannot set up the situation.
-constexpr int kSkip = 77;
-
-int RunInChild(const std::function<int()>& check) {
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(check());
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// In a child: a user and mount namespace of its own, where it may mount file
-// systems that only it sees.
-bool EnterPrivateMounts() {
-  const uid_t uid = ::geteuid();
-  const gid_t gid = ::getegid();
-  if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-  const auto write = [](const char* file, const std::string& text) {
-    std::ofstream out(file);
-    out << text;
-    out.close();
-    return !out.fail();
-  };
-  return write("/proc/self/setgroups", "deny") &&
-         write("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
-         write("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") &&
-         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
+// Checks run in a child process (for limits, identities and mounts that must
+// not touch the test process); kSkip when the machine cannot set up the situation.
+using testing::EnterPrivateMounts;
+using testing::RunInChild;
+constexpr int kSkip = testing::kChildSkipped;
 
 // Runs a check in a child that has a 64 KiB file system of its own mounted at
 // mount_point, and gives it the path of a document there.

@@ -5,16 +5,20 @@
 #include "platform/core/result_codes.h"
 #include "platform/files/catalog.hpp"
 #include "platform/files/errno_result.hpp"
+#include "platform/files/finder_details.hpp"
 #include "platform/files/folder_entries.hpp"
 #include "platform/files/item_locator.hpp"
 #include "platform/files/item_names.hpp"
 #include "platform/files/item_status.hpp"
+#include "platform/files/open_fork_table.hpp"
+#include "platform/files/open_forks.h"
 #include "platform/text/mac_roman.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace vigil::files {
@@ -38,8 +42,11 @@ OSErr EntryAtIndex(const std::string &folder, int index, std::string *name) {
   return noErr;
 }
 
-// Finds the item a parameter block names: its path and lstat status.
-OSErr LocateItem(CInfoPBRec *block, std::string *path, struct stat *status, bool *nameOut) {
+// Finds the item a parameter block names: its path and lstat status. For an
+// item inside the folder (not a volume mounted there) the triple follows from
+// the block's folder and is made here, saving the lookups of its folder.
+OSErr LocateItem(CInfoPBRec *block, std::string *path, struct stat *status, bool *nameOut,
+                 std::optional<FSSpec> *knownSpec, std::optional<timespec> *created) {
   DirInfo &info = block->dirInfo;
   *nameOut = info.ioFDirIndex != 0;
   // Parent ID 1 holds nothing but the volume's root folder, looked up by name.
@@ -53,7 +60,8 @@ OSErr LocateItem(CInfoPBRec *block, std::string *path, struct stat *status, bool
     return VolumeRootPath(root, path, status);
   }
   std::string folder;
-  if (const OSErr error = FolderPathFromID(info.ioVRefNum, info.ioDrDirID, &folder);
+  Volume volume;
+  if (const OSErr error = FolderPathFromID(info.ioVRefNum, info.ioDrDirID, &folder, &volume);
       error != noErr) {
     return error;
   }
@@ -62,15 +70,37 @@ OSErr LocateItem(CInfoPBRec *block, std::string *path, struct stat *status, bool
     *path = folder;
     return ItemStatus(folder, status);
   }
+  OSErr result = noErr;
   if (info.ioFDirIndex > 0) {
     std::string name;
     if (const OSErr error = EntryAtIndex(folder, info.ioFDirIndex, &name); error != noErr) {
       return error;
     }
     *path = folder == "/" ? "/" + name : folder + "/" + name;
-    return ItemStatus(*path, status);
+    result = ItemStatus(*path, status);
+  } else {
+    // The name as it stands first, with its creation time in the same call;
+    // shortened names and errors go the long way.
+    const std::string posixName = PosixNameFromPlatform(PascalBytes(info.ioNamePtr));
+    timespec birth{};
+    if (posixName.find_first_of(std::string_view("/\0", 2)) == std::string::npos &&
+        posixName != "." && posixName != ".." &&
+        ItemStatusAndCreation(JoinPath(folder, posixName), status, &birth) == noErr) {
+      *path = JoinPath(folder, posixName);
+      *created = birth;
+    } else {
+      result = PathInFolder(folder, info.ioNamePtr, path, status);
+    }
   }
-  return PathInFolder(folder, info.ioNamePtr, path, status);
+  if (result == noErr && status->st_dev == volume.device) {
+    FSSpec spec{};
+    spec.vRefNum = volume.refNum;
+    spec.parID = info.ioDrDirID == 0 ? fsRtDirID : info.ioDrDirID;
+    StorePascalName(PlatformNameFromPosix(LastPathComponent(*path), status->st_ino), spec.name,
+                    sizeof spec.name);
+    *knownSpec = spec;
+  }
+  return result;
 }
 
 }  // namespace
@@ -89,10 +119,16 @@ OSErr GetCatalogRecord(CInfoPBRec *block, ItemCount count) {
   std::string path;
   struct stat status {};
   bool nameOut = false;
-  OSErr result = LocateItem(block, &path, &status, &nameOut);
+  std::optional<FSSpec> knownSpec;
+  std::optional<timespec> birth;
+  OSErr result = LocateItem(block, &path, &status, &nameOut, &knownSpec, &birth);
 
   FSSpec fileSpec{};
-  if (result == noErr) result = SpecFromCanonicalPath(path, &fileSpec);
+  if (knownSpec) {
+    fileSpec = *knownSpec;
+  } else if (result == noErr) {
+    result = SpecFromCanonicalPath(path, &fileSpec);
+  }
   UInt32 entries = 0;
   if (result == noErr && S_ISDIR(status.st_mode) && count == ItemCount::kRead) {
     result = CountFolderEntries(path, &entries);
@@ -103,10 +139,15 @@ OSErr GetCatalogRecord(CInfoPBRec *block, ItemCount count) {
   if (nameOut && block->dirInfo.ioNamePtr != nullptr) {
     std::memcpy(block->dirInfo.ioNamePtr, fileSpec.name, fileSpec.name[0] + 1u);
   }
-  const UInt32 created = ClockCountFromUnix(CreationTime(path, status).tv_sec);
+  const FinderDetails details = ReadFinderDetails(path);
+  const UInt32 created = details.creationDate.value_or(
+      ClockCountFromUnix((birth ? *birth : CreationTime(path, status)).tv_sec));
   const UInt32 modified = ClockCountFromUnix(status.st_mtim.tv_sec);
   const UInt16 finderFlags = ImpliedFinderFlags(LastPathComponent(path), status);
   SInt8 attributes = IsLocked(status) ? kioFlAttribLockedMask : 0;
+  if (IsItemOpen({status.st_dev, status.st_ino})) {
+    attributes = static_cast<SInt8>(attributes | kioFlAttribFileOpenMask | kioFlAttribDataOpenMask);
+  }
 
   if (S_ISDIR(status.st_mode)) {
     DirInfo &info = block->dirInfo;
@@ -116,9 +157,8 @@ OSErr GetCatalogRecord(CInfoPBRec *block, ItemCount count) {
       info.ioResult = error;
       return error;
     }
-    std::memset(&info.ioDrUsrWds, 0, sizeof info.ioDrUsrWds);
-    std::memset(&info.ioDrFndrInfo, 0, sizeof info.ioDrFndrInfo);
-    info.ioDrUsrWds.frFlags = finderFlags;
+    FinderInfoToHost(details.finderInfo, true, &info.ioDrUsrWds, &info.ioDrFndrInfo);
+    info.ioDrUsrWds.frFlags |= finderFlags;
     info.ioDrDirID = dirID;
     // A 16-bit count cannot hold a large folder's size: it stops at its maximum,
     // and the full count travels in ioItemCount.
@@ -126,23 +166,22 @@ OSErr GetCatalogRecord(CInfoPBRec *block, ItemCount count) {
     info.ioItemCount = entries;
     info.ioDrCrDat = created;
     info.ioDrMdDat = modified;
-    info.ioDrBkDat = 0;
+    info.ioDrBkDat = details.backupDate.value_or(0);
     info.ioDrParID = fileSpec.parID;
   } else {
     HFileInfo &info = block->hFileInfo;
-    std::memset(&info.ioFlFndrInfo, 0, sizeof info.ioFlFndrInfo);
-    std::memset(&info.ioFlXFndrInfo, 0, sizeof info.ioFlXFndrInfo);
-    info.ioFlFndrInfo.fdFlags = finderFlags;
+    FinderInfoToHost(details.finderInfo, false, &info.ioFlFndrInfo, &info.ioFlXFndrInfo);
+    info.ioFlFndrInfo.fdFlags |= finderFlags;
     info.ioDirID = static_cast<SInt32>(static_cast<UInt32>(status.st_ino));
     info.ioFlStBlk = 0;
     info.ioFlLgLen = ClampToSInt32(static_cast<uint64_t>(status.st_size));
     info.ioFlPyLen = ClampToSInt32(static_cast<uint64_t>(status.st_blocks) * 512);
     info.ioFlRStBlk = 0;
-    info.ioFlRLgLen = 0;
-    info.ioFlRPyLen = 0;
+    info.ioFlRLgLen = ClampToSInt32(details.resourceForkLength);
+    info.ioFlRPyLen = info.ioFlRLgLen;
     info.ioFlCrDat = created;
     info.ioFlMdDat = modified;
-    info.ioFlBkDat = 0;
+    info.ioFlBkDat = details.backupDate.value_or(0);
     info.ioFlParID = fileSpec.parID;
     info.ioFlClpSiz = 0;
     info.ioItemCount = 0;
@@ -202,15 +241,24 @@ extern "C" OSErr FSGetCatalogInfo(const FSRef *ref, FSCatalogInfoBitmap whichInf
   } else {
     info.nodeID = static_cast<UInt32>(status.st_ino);
   }
-  info.createDate = UTCDateTimeFromTimespec(CreationTime(path, status));
+  const FinderDetails details = ReadFinderDetails(path);
+  info.createDate = details.creationDate
+                        ? UTCDateTimeFromTimespec(timespec{vigil::UnixFromClockCount(*details.creationDate), 0})
+                        : UTCDateTimeFromTimespec(CreationTime(path, status));
+  if (details.backupDate) {
+    info.backupDate = UTCDateTimeFromTimespec(timespec{vigil::UnixFromClockCount(*details.backupDate), 0});
+  }
   info.contentModDate = UTCDateTimeFromTimespec(status.st_mtim);
   info.attributeModDate = UTCDateTimeFromTimespec(status.st_ctim);
   info.accessDate = UTCDateTimeFromTimespec(status.st_atim);
   info.permissions[0] = status.st_uid;
   info.permissions[1] = status.st_gid;
   info.permissions[2] = status.st_mode;
-  const UInt16 finderFlags = ImpliedFinderFlags(vigil::LastPathComponent(path), status);
+  FinderInfoToHost(details.finderInfo, isFolder, info.finderInfo, info.extFinderInfo);
   // Finder flags sit at bytes 8-9 of both the file and the folder form.
+  UInt16 finderFlags = 0;
+  std::memcpy(&finderFlags, info.finderInfo + 8, sizeof finderFlags);
+  finderFlags |= ImpliedFinderFlags(vigil::LastPathComponent(path), status);
   std::memcpy(info.finderInfo + 8, &finderFlags, sizeof finderFlags);
   if (isFolder && (whichInfo & kFSCatInfoValence) != 0) {
     if (const OSErr error = CountFolderEntries(path, &info.valence); error != noErr) return error;
@@ -218,6 +266,8 @@ extern "C" OSErr FSGetCatalogInfo(const FSRef *ref, FSCatalogInfoBitmap whichInf
   if (!isFolder) {
     info.dataLogicalSize = static_cast<UInt64>(status.st_size);
     info.dataPhysicalSize = static_cast<UInt64>(status.st_blocks) * 512;
+    info.rsrcLogicalSize = details.resourceForkLength;
+    info.rsrcPhysicalSize = details.resourceForkLength;
   }
   *catalogInfo = info;
   return noErr;

@@ -76,7 +76,8 @@ typedef struct DXInfo {
  * the full 32-bit item count of a folder (ioDrNmFls stops at 65535) and the
  * modification time at the file system's full resolution. */
 #pragma pack(push, 2)
-#define VIGIL_CATALOG_PB_HEADER                                                     \
+/* The fields every parameter block starts with. */
+#define VIGIL_PARAM_BLOCK_HEADER                                                     \
   void *qLink;                                                                       \
   SInt16 qType;                                                                      \
   SInt16 ioTrap;                                                                     \
@@ -84,7 +85,10 @@ typedef struct DXInfo {
   void *ioCompletion;                                                                \
   volatile OSErr ioResult;                                                           \
   StringPtr ioNamePtr;                                                               \
-  SInt16 ioVRefNum;                                                                  \
+  SInt16 ioVRefNum;
+
+#define VIGIL_CATALOG_PB_HEADER                                                     \
+  VIGIL_PARAM_BLOCK_HEADER                                                           \
   SInt16 ioFRefNum;                                                                  \
   SInt8 ioFVersNum;                                                                  \
   SInt8 filler1;                                                                     \
@@ -150,6 +154,10 @@ typedef struct HFSUniStr255 {
   UInt16 length;
   UniChar unicode[255];
 } HFSUniStr255;
+
+/* A text encoding hint of the Unicode calls; kTextEncodingUnknown (0xFFFF) gives none. */
+typedef UInt32 TextEncoding;
+enum { kTextEncodingUnknown = 0xFFFF };
 
 typedef UInt32 FSCatalogInfoBitmap;
 enum {

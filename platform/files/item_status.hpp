@@ -15,6 +15,10 @@ namespace vigil::files {
 // lstat with the file manager's result code.
 OSErr ItemStatus(const std::string &path, struct stat *status);
 
+// lstat and the creation time in one call: `created` gets the birth time where
+// the file system records one, else the modification time.
+OSErr ItemStatusAndCreation(const std::string &path, struct stat *status, timespec *created);
+
 // The creation (birth) time of an item, or its modification time when the file
 // system keeps no birth time.
 timespec CreationTime(const std::string &path, const struct stat &status);

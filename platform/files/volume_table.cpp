@@ -1,5 +1,6 @@
 #include "platform/files/volume_table.hpp"
 
+#include <blkid/blkid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,11 +25,10 @@ constexpr std::array<std::string_view, 22> kPseudoFileSystems = {
     "fusectl",    "hugetlbfs",   "autofs",   "binfmt_misc", "rpc_pipefs", "nsfs",
     "efivarfs",   "selinuxfs",   "devtmpfs", "fuse.gvfsd-fuse"};
 
-struct Mount {
-  std::string mountPoint;
-  std::string fsType;
-  std::string source;
-};
+// File systems whose files live on another machine.
+constexpr std::array<std::string_view, 14> kNetworkFileSystems = {
+    "nfs",  "nfs4",    "cifs",       "smb3",     "smbfs", "afpfs", "9p",
+    "ceph", "glusterfs", "fuse.sshfs", "fuse.rclone", "davfs", "ncpfs", "afs"};
 
 // mountinfo escapes space, tab, newline and backslash as \ooo (octal).
 std::string Unescape(std::string_view field) {
@@ -68,15 +68,7 @@ std::vector<Mount> ReadMounts() {
   std::ifstream in("/proc/self/mountinfo");
   std::string line;
   while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string id, parent, device, root, mountPoint, options, field;
-    fields >> id >> parent >> device >> root >> mountPoint >> options;
-    while (fields >> field && field != "-") {
-    }
-    std::string fsType, source;
-    fields >> fsType >> source;
-    if (mountPoint.empty() || fsType.empty()) continue;
-    mounts.push_back({Unescape(mountPoint), fsType, Unescape(source)});
+    if (auto mount = ParseMountInfoLine(line)) mounts.push_back(std::move(*mount));
   }
   if (mounts.empty()) mounts.push_back({"/", "rootfs", ""});
   return mounts;
@@ -93,7 +85,25 @@ bool IsUnder(std::string_view path, std::string_view mountPoint) {
          (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
 }
 
-// The file-system label of a block device, from the links in /dev/disk/by-label.
+// The label in a block device's file-system superblock; empty when the device
+// cannot be read (users other than root often may not) or has none.
+std::string SuperblockLabel(const std::string &device) {
+  blkid_probe probe = blkid_new_probe_from_filename(device.c_str());
+  if (probe == nullptr) return {};
+  blkid_probe_enable_superblocks(probe, 1);
+  blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL);
+  std::string label;
+  const char *value = nullptr;
+  if (blkid_do_safeprobe(probe) == 0 &&
+      blkid_probe_lookup_value(probe, "LABEL", &value, nullptr) == 0 && value != nullptr) {
+    label = value;
+  }
+  blkid_free_probe(probe);
+  return label;
+}
+
+// The file-system label of a block device, from the links in /dev/disk/by-label
+// that udev keeps, else from the device.
 std::string LabelOf(const std::string &source) {
   if (source.empty() || source.front() != '/') return {};
   std::error_code error;
@@ -105,7 +115,9 @@ std::string LabelOf(const std::string &source) {
       return UnescapeHex(entry.path().filename().string());
     }
   }
-  return {};
+  struct stat status {};
+  if (stat(device.c_str(), &status) != 0 || !S_ISBLK(status.st_mode)) return {};
+  return SuperblockLabel(device.string());
 }
 
 std::string NameOf(const Mount &mount) {
@@ -140,20 +152,33 @@ class VolumeTable {
   }
 
   std::optional<Volume> ForName(std::string_view name) {
-    std::lock_guard lock(mutex_);
-    // Every real mount gets its number here, so a volume can be found by name
-    // before any of its items has been seen.
-    mounts_ = ReadMounts();
-    for (const Mount &mount : mounts_) {
-      if (IsPseudo(mount.fsType)) continue;
-      struct stat status {};
-      if (stat(mount.mountPoint.c_str(), &status) != 0) continue;
-      Register(mount, status.st_dev);
-    }
-    for (const Volume &volume : volumes_) {
+    for (const Volume &volume : Mounted()) {
       if (volume.name == name) return volume;
     }
     return std::nullopt;
+  }
+
+  // Every real mount gets its number here, so a volume can be found before any
+  // of its items has been seen.
+  std::vector<Volume> Mounted() {
+    std::lock_guard lock(mutex_);
+    mounts_ = ReadMounts();
+    std::vector<std::string> seen;
+    for (const Mount &mount : mounts_) {
+      if (IsPseudo(mount.fsType)) continue;
+      struct stat status {};
+      // Files bound over files (a container's /etc/hosts) hold no items.
+      if (stat(mount.mountPoint.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) continue;
+      Register(mount, status.st_dev);
+      seen.push_back(mount.mountPoint);
+    }
+    std::vector<Volume> mounted;
+    for (const Volume &volume : volumes_) {
+      if (std::find(seen.begin(), seen.end(), volume.mountPoint) != seen.end()) {
+        mounted.push_back(volume);
+      }
+    }
+    return mounted;
   }
 
  private:
@@ -189,7 +214,8 @@ class VolumeTable {
       }
     }
     const auto refNum = static_cast<SInt16>(-static_cast<int>(volumes_.size()) - 1);
-    volumes_.push_back({refNum, device, mount.mountPoint, NameOf(mount), mount.fsType});
+    volumes_.push_back(
+        {refNum, device, mount.mountPoint, NameOf(mount), mount.fsType, mount.source});
     return volumes_.back();
   }
 
@@ -199,6 +225,23 @@ class VolumeTable {
 };
 
 }  // namespace
+
+std::optional<Mount> ParseMountInfoLine(std::string_view line) {
+  std::istringstream fields{std::string(line)};
+  std::string id, parent, device, root, mountPoint, options, field;
+  fields >> id >> parent >> device >> root >> mountPoint >> options;
+  while (fields >> field && field != "-") {
+  }
+  std::string fsType, source;
+  fields >> fsType >> source;
+  if (mountPoint.empty() || fsType.empty()) return std::nullopt;
+  return Mount{Unescape(mountPoint), fsType, Unescape(source)};
+}
+
+bool IsNetworkFileSystem(std::string_view fsType) {
+  return std::find(kNetworkFileSystems.begin(), kNetworkFileSystems.end(), fsType) !=
+         kNetworkFileSystems.end();
+}
 
 std::optional<Volume> VolumeForPath(std::string_view path, dev_t device) {
   return VolumeTable::Instance().ForPath(path, device);
@@ -211,5 +254,7 @@ std::optional<Volume> VolumeForRefNum(SInt16 refNum) {
 std::optional<Volume> VolumeForName(std::string_view name) {
   return VolumeTable::Instance().ForName(name);
 }
+
+std::vector<Volume> MountedVolumes() { return VolumeTable::Instance().Mounted(); }
 
 }  // namespace vigil::files

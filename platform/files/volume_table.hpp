@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vigil::files {
 
@@ -18,7 +19,19 @@ struct Volume {
   std::string mountPoint;  // absolute, "/" for the root file system
   std::string name;        // UTF-8: the file system's label, else the mount point's last component
   std::string fsType;
+  std::string source;  // what is mounted: a device, a server's share...
 };
+
+// One line of /proc/self/mountinfo.
+struct Mount {
+  std::string mountPoint;
+  std::string fsType;
+  std::string source;
+};
+std::optional<Mount> ParseMountInfoLine(std::string_view line);
+
+// Whether a file-system type is one served over a network (NFS, SMB, 9p...).
+bool IsNetworkFileSystem(std::string_view fsType);
 
 // The volume that holds the item at an absolute canonical path, whose device the
 // caller has already read with stat.
@@ -29,5 +42,8 @@ std::optional<Volume> VolumeForRefNum(SInt16 refNum);
 
 // The mounted volume whose name is the given UTF-8 name (first in numbering order).
 std::optional<Volume> VolumeForName(std::string_view name);
+
+// The volumes mounted now, in the order of their reference numbers.
+std::vector<Volume> MountedVolumes();
 
 }  // namespace vigil::files

@@ -3,6 +3,7 @@
 #include "platform/text/cf_object.hpp"
 #include "platform/text/mac_roman.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -64,6 +65,37 @@ extern "C" CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const cha
   if (cStr == nullptr) return nullptr;
   return CFStringCreateWithBytes(alloc, reinterpret_cast<const UInt8 *>(cStr),
                                  static_cast<CFIndex>(std::strlen(cStr)), encoding, false);
+}
+
+extern "C" CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar *chars,
+                                                    CFIndex numChars) {
+  if (numChars < 0 || (chars == nullptr && numChars != 0)) return nullptr;
+  auto utf8 = vigil::text::Utf16ToUtf8(
+      std::u16string_view(reinterpret_cast<const char16_t *>(chars), static_cast<size_t>(numChars)));
+  if (!utf8) return nullptr;
+  return vigil::text::MakeCFString(std::move(*utf8));
+}
+
+extern "C" CFMutableStringRef CFStringCreateMutable(CFAllocatorRef, CFIndex) {
+  return const_cast<CFMutableStringRef>(vigil::text::MakeCFString(std::string()));
+}
+
+extern "C" void CFStringAppendCharacters(CFMutableStringRef string, const UniChar *chars,
+                                         CFIndex numChars) {
+  if (!IsString(string) || chars == nullptr || numChars <= 0) return;
+  const auto utf8 = vigil::text::Utf16ToUtf8(
+      std::u16string_view(reinterpret_cast<const char16_t *>(chars), static_cast<size_t>(numChars)));
+  if (utf8) string->utf8 += *utf8;
+}
+
+extern "C" void CFStringGetCharacters(CFStringRef string, CFRange range, UniChar *buffer) {
+  if (!IsString(string) || buffer == nullptr || range.location < 0 || range.length <= 0) return;
+  const auto utf16 = vigil::text::Utf8ToUtf16(string->utf8);
+  if (!utf16 || static_cast<size_t>(range.location) > utf16->size() ||
+      static_cast<size_t>(range.length) > utf16->size() - static_cast<size_t>(range.location)) {
+    return;
+  }
+  std::copy_n(utf16->begin() + range.location, range.length, buffer);
 }
 
 extern "C" CFIndex CFStringGetLength(CFStringRef string) {

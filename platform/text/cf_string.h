@@ -9,6 +9,12 @@ extern "C" {
 #endif
 
 typedef const struct VigilCFString *CFStringRef;
+typedef struct VigilCFString *CFMutableStringRef;
+
+typedef struct CFRange {
+  CFIndex location;
+  CFIndex length;
+} CFRange;
 typedef UInt32 CFStringEncoding;
 
 enum {
@@ -25,6 +31,19 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char *cStr,
                                       CFStringEncoding encoding);
 CFStringRef CFStringCreateWithBytes(CFAllocatorRef alloc, const UInt8 *bytes, CFIndex numBytes,
                                     CFStringEncoding encoding, Boolean isExternalRepresentation);
+
+/* A string of numChars UTF-16 units; none when they are not valid UTF-16. */
+CFStringRef CFStringCreateWithCharacters(CFAllocatorRef alloc, const UniChar *chars,
+                                         CFIndex numChars);
+
+/* A new empty string that can grow; maxLength 0 sets no limit. */
+CFMutableStringRef CFStringCreateMutable(CFAllocatorRef alloc, CFIndex maxLength);
+
+/* Appends numChars UTF-16 units; units that are not valid UTF-16 are not appended. */
+void CFStringAppendCharacters(CFMutableStringRef string, const UniChar *chars, CFIndex numChars);
+
+/* Copies the UTF-16 units of a range (which must lie in the string) to buffer. */
+void CFStringGetCharacters(CFStringRef string, CFRange range, UniChar *buffer);
 
 /* The length in UTF-16 units. */
 CFIndex CFStringGetLength(CFStringRef string);

@@ -126,3 +126,24 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8) {
 }
 
 }  // namespace vigil::text
+
+namespace vigil::text {
+
+std::optional<std::string> Utf16ToUtf8(std::u16string_view utf16) {
+  std::string out;
+  out.reserve(utf16.size());
+  for (size_t i = 0; i < utf16.size(); ++i) {
+    char32_t unit = utf16[i];
+    if (unit >= 0xDC00 && unit < 0xE000) return std::nullopt;
+    if (unit >= 0xD800 && unit < 0xDC00) {
+      if (i + 1 == utf16.size() || utf16[i + 1] < 0xDC00 || utf16[i + 1] >= 0xE000) {
+        return std::nullopt;
+      }
+      unit = 0x10000 + ((unit - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+    }
+    AppendUtf8(out, unit);
+  }
+  return out;
+}
+
+}  // namespace vigil::text

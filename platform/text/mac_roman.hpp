@@ -35,4 +35,7 @@ void AppendUtf8(std::string &out, char32_t scalar);
 // UTF-8 to UTF-16 in the machine's byte order; nothing for invalid UTF-8.
 std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8);
 
+// UTF-16 in the machine's byte order to UTF-8; nothing for an unpaired surrogate.
+std::optional<std::string> Utf16ToUtf8(std::u16string_view utf16);
+
 }  // namespace vigil::text

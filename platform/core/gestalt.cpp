@@ -1,0 +1,24 @@
+#include "platform/core/gestalt.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr std::array<std::pair<OSType, SInt32>, 1> kAnswers = {{
+    {gestaltFSAttr, (1 << gestaltHasFSSpecCalls) | (1 << gestaltHasFileSystemManager) |
+                        (1 << gestaltFSSupports2TBVols) | (1 << gestaltHasHFSPlusAPIs)},
+}};
+
+}  // namespace
+
+extern "C" OSErr Gestalt(OSType selector, SInt32 *response) {
+  if (response == nullptr) return paramErr;
+  for (const auto &[known, answer] : kAnswers) {
+    if (known == selector) {
+      *response = answer;
+      return noErr;
+    }
+  }
+  return gestaltUndefSelectorErr;
+}

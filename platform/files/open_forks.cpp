@@ -1,0 +1,133 @@
+#include "platform/files/open_forks.h"
+
+#include "platform/files/errno_result.hpp"
+#include "platform/files/item_locator.hpp"
+#include "platform/files/item_status.hpp"
+#include "platform/files/named_items.hpp"
+#include "platform/files/open_fork_table.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace vigil::files {
+namespace {
+
+SInt32 Clamp(uint64_t value) { return static_cast<SInt32>(std::min<uint64_t>(value, INT32_MAX)); }
+
+// Where an open file is now, even when it was renamed or moved since it was opened.
+std::string CurrentPath(const OpenFork &fork) {
+  std::array<char, PATH_MAX> link{};
+  const std::string proc = "/proc/self/fd/" + std::to_string(fork.fd);
+  const ssize_t length = ::readlink(proc.c_str(), link.data(), link.size() - 1);
+  return length > 0 ? std::string(link.data(), static_cast<size_t>(length)) : fork.path;
+}
+
+OSErr FillFCB(SInt16 refNum, const OpenFork &fork, FCBPBRec *block) {
+  struct stat status {};
+  if (::fstat(fork.fd, &status) != 0) return ResultFromErrno(errno);
+  FSSpec spec{};
+  if (const OSErr error = SpecFromCanonicalPath(CurrentPath(fork), &spec); error != noErr) {
+    return error;
+  }
+  block->ioRefNum = refNum;
+  block->ioFCBFlNm = static_cast<SInt32>(static_cast<UInt32>(status.st_ino));
+  block->ioFCBFlags = fork.writable ? kioFCBWriteMask : 0;
+  block->ioFCBStBlk = 0;
+  block->ioFCBEOF = Clamp(static_cast<uint64_t>(status.st_size));
+  block->ioFCBPLen = Clamp(static_cast<uint64_t>(status.st_blocks) * 512);
+  const off_t position = ::lseek(fork.fd, 0, SEEK_CUR);
+  block->ioFCBCrPs = Clamp(position < 0 ? 0 : static_cast<uint64_t>(position));
+  block->ioFCBVRefNum = spec.vRefNum;
+  block->ioFCBClpSiz = 0;
+  block->ioFCBParID = spec.parID;
+  if (block->ioNamePtr != nullptr) std::memcpy(block->ioNamePtr, spec.name, spec.name[0] + 1u);
+  return noErr;
+}
+
+OSErr OpenDataFork(const std::string &path, const struct stat &status, SInt8 permission,
+                   SInt16 *refNum) {
+  if (S_ISDIR(status.st_mode)) return notAFileErr;
+  const bool wantsWrite = permission != fsRdPerm;
+  if (wantsWrite && IsLocked(status) && permission != fsCurPerm) return fLckdErr;
+  int fd = -1;
+  bool writable = false;
+  if (wantsWrite && !IsLocked(status)) {
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    writable = fd >= 0;
+  }
+  if (fd < 0 && (permission == fsRdPerm || permission == fsCurPerm)) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd < 0) return ResultFromErrno(errno);
+  const auto number = AddOpenFork({fd, {status.st_dev, status.st_ino}, path, writable});
+  if (!number) {
+    ::close(fd);
+    return tmfoErr;
+  }
+  *refNum = *number;
+  return noErr;
+}
+
+}  // namespace
+}  // namespace vigil::files
+
+using namespace vigil::files;
+
+extern "C" OSErr HOpenDF(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName,
+                         SInt8 permission, SInt16 *refNum) {
+  if (refNum == nullptr) return paramErr;
+  std::string path;
+  struct stat status {};
+  if (const OSErr error = NamedItemPath(vRefNum, dirID, fileName, &path, &status); error != noErr) {
+    return error;
+  }
+  return OpenDataFork(path, status, permission, refNum);
+}
+
+extern "C" OSErr FSpOpenDF(const FSSpec *spec, SInt8 permission, SInt16 *refNum) {
+  if (spec == nullptr) return paramErr;
+  return HOpenDF(spec->vRefNum, spec->parID, spec->name, permission, refNum);
+}
+
+extern "C" OSErr FSClose(SInt16 refNum) {
+  const auto fork = RemoveOpenFork(refNum);
+  if (!fork) return rfNumErr;
+  return ::close(fork->fd) == 0 ? OSErr{noErr} : ResultFromErrno(errno);
+}
+
+extern "C" OSErr PBGetFCBInfoSync(FCBPBPtr paramBlock) {
+  if (paramBlock == nullptr) return paramErr;
+  SInt16 refNum = paramBlock->ioRefNum;
+  OSErr result = noErr;
+  if (paramBlock->ioFCBIndx > 0) {
+    const std::vector<SInt16> numbers = OpenForkNumbers();
+    if (static_cast<size_t>(paramBlock->ioFCBIndx) > numbers.size()) {
+      result = fnOpnErr;
+    } else {
+      refNum = numbers[paramBlock->ioFCBIndx - 1];
+    }
+  }
+  if (result == noErr) {
+    const auto fork = OpenForkOf(refNum);
+    result = fork ? FillFCB(refNum, *fork, paramBlock) : OSErr{rfNumErr};
+  }
+  paramBlock->ioResult = result;
+  return result;
+}
+
+extern "C" OSErr PBFlushFileSync(HParmBlkPtr paramBlock) {
+  if (paramBlock == nullptr) return paramErr;
+  const auto fork = OpenForkOf(paramBlock->ioParam.ioRefNum);
+  OSErr result = rfNumErr;
+  if (fork) result = ::fsync(fork->fd) == 0 ? OSErr{noErr} : ResultFromErrno(errno);
+  paramBlock->ioParam.ioResult = result;
+  return result;
+}
