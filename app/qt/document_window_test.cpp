@@ -194,7 +194,7 @@ class DocumentWindowTest : public QObject {
     QCOMPARE(dialog->directory().absolutePath(), QDir::homePath());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Choose a Folder to Watch"));
     dialog->setDirectory(home_.path());
-    dialog->selectFile(folder);
+    testing::ChooseInDialog(dialog, folder);
     static_cast<QDialog *>(dialog)->accept();  // as its Choose button does
     QCOMPARE(form().folderPath->text(), folder);
     QVERIFY(window_->isWindowModified());

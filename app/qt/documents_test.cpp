@@ -33,7 +33,7 @@ class DocumentsTest : public QObject {
   void answerSaveAs(const QString &path) {
     testing::AnswerWhenShown<QFileDialog>([path](QFileDialog *dialog) {
       QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
-      dialog->selectFile(path);
+      testing::ChooseInDialog(dialog, path);
       static_cast<QDialog *>(dialog)->accept();
     });
   }
@@ -194,7 +194,7 @@ class DocumentsTest : public QObject {
     QVERIFY(first->close());
     testing::AnswerWhenShown<QFileDialog>([path](QFileDialog *dialog) {
       QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
-      dialog->selectFile(path);
+      testing::ChooseInDialog(dialog, path);
       static_cast<QDialog *>(dialog)->accept();
     });
     commandsOf(second)[1]->trigger();  // Open…

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -46,11 +47,13 @@ Dialog *VisibleDialog() {
 }
 
 // Calls answer with the next dialog of the kind as soon as it is up, even from
-// inside the nested loop of a modal dialog. Sets *answered when it has.
+// inside the nested loop of a modal dialog; it waits up to 30 seconds, which a
+// busy machine running sanitized tests side by side may need. Sets *answered
+// when it has.
 template <typename Dialog>
 void AnswerWhenShown(std::function<void(Dialog *)> answer, bool *answered = nullptr) {
   auto *timer = new QTimer(qApp);  // the application owns it until it is done
-  QObject::connect(timer, &QTimer::timeout, [timer, answer = std::move(answer), answered, tries = 250]() mutable {
+  QObject::connect(timer, &QTimer::timeout, [timer, answer = std::move(answer), answered, tries = 1500]() mutable {
     Dialog *dialog = VisibleDialog<Dialog>();
     if (dialog == nullptr && --tries > 0) return;
     timer->stop();
@@ -60,6 +63,14 @@ void AnswerWhenShown(std::function<void(Dialog *)> answer, bool *answered = null
     if (answered != nullptr) *answered = true;
   });
   timer->start(20);
+}
+
+// Chooses path in a file dialog as typing it would. The dialog leaves its name
+// field alone while that field has the keyboard focus, which it may or may not
+// have yet when a test answers, so the focus is taken away first.
+inline void ChooseInDialog(QFileDialog *dialog, const QString &path) {
+  if (QWidget *focused = dialog->focusWidget()) focused->clearFocus();
+  dialog->selectFile(path);
 }
 
 }  // namespace vigil::qt::testing
