@@ -26,7 +26,7 @@ UInt32 WordAt(std::span<const UInt8> data, size_t offset) {
 std::vector<UInt8> EncodeEventItems(const std::vector<EventItem> &items) {
   std::vector<UInt8> data;
   for (const EventItem &item : items) {
-    PutWord(data, item.attribute ? 1 : 0);
+    PutWord(data, (item.attribute ? 1u : 0u) | (item.read ? 2u : 0u));
     PutWord(data, item.keyword);
     PutWord(data, item.type);
     PutWord(data, static_cast<UInt32>(item.bytes.size()));
@@ -41,9 +41,10 @@ std::optional<std::vector<EventItem>> DecodeEventItems(std::span<const UInt8> da
     if (data.size() < kItemHeaderSize) return std::nullopt;
     const UInt32 kind = WordAt(data, 0);
     const UInt32 length = WordAt(data, 12);
-    if (kind > 1 || length > data.size() - kItemHeaderSize) return std::nullopt;
+    if (kind > 3 || length > data.size() - kItemHeaderSize) return std::nullopt;
     EventItem item;
-    item.attribute = kind == 1;
+    item.attribute = (kind & 1) != 0;
+    item.read = (kind & 2) != 0;
     item.keyword = WordAt(data, 4);
     item.type = WordAt(data, 8);
     const auto bytes = data.subspan(kItemHeaderSize, length);
@@ -57,6 +58,47 @@ std::optional<std::vector<EventItem>> DecodeEventItems(std::span<const UInt8> da
 std::optional<std::vector<EventItem>> ItemsOfEvent(const AEDesc *event) {
   if (event == nullptr || event->descriptorType != typeAppleEvent) return std::nullopt;
   return DecodeEventItems(HandleBytes(event->dataHandle));
+}
+
+std::optional<std::vector<EventItem>> ItemsOfContainer(const AEDesc *container) {
+  if (container == nullptr) return std::nullopt;
+  switch (container->descriptorType) {
+    case typeAppleEvent:
+    case typeAEList:
+    case typeAERecord:
+    case typeObjectSpecifier:
+      return DecodeEventItems(HandleBytes(container->dataHandle));
+    default:
+      return std::nullopt;
+  }
+}
+
+OSErr StoreItems(AEDesc *container, const std::vector<EventItem> &items) {
+  const std::vector<UInt8> data = EncodeEventItems(items);
+  if (container->dataHandle == nullptr) {
+    Handle handle = NewHandleWithBytes(data);
+    if (handle == nullptr) return MemError();
+    container->dataHandle = handle;
+    return noErr;
+  }
+  return ReplaceHandleBytes(container->dataHandle, data);
+}
+
+OSErr DescriptorOfItem(const EventItem &item, AEDesc *result) {
+  return AECreateDesc(item.type, item.bytes.data(), static_cast<Size>(item.bytes.size()), result);
+}
+
+EventItem ItemOfDescriptor(bool attribute, AEKeyword keyword, const AEDesc &desc) {
+  const auto bytes = HandleBytes(desc.dataHandle);
+  return EventItem{attribute, false, keyword, desc.descriptorType, {bytes.begin(), bytes.end()}};
+}
+
+UInt32 WordOfItem(const EventItem *item) {
+  UInt32 word = 0;
+  if (item != nullptr && item->bytes.size() == sizeof word) {
+    std::memcpy(&word, item->bytes.data(), sizeof word);
+  }
+  return word;
 }
 
 const EventItem *FindEventItem(const std::vector<EventItem> &items, bool attribute,

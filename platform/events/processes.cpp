@@ -4,7 +4,9 @@
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/events/file_manager_service.hpp"
+#include "platform/events/process_numbers.hpp"
 #include "platform/events/process_table.hpp"
+#include "platform/events/x_display.hpp"
 #include "platform/events/session_bus.hpp"
 #include "platform/files/item_locator.hpp"
 #include "platform/text/mac_roman.hpp"
@@ -26,6 +28,28 @@ ProcessSerialNumber SerialNumberOf(const ProcessStatus &status) {
   return {kRunningProcessMark | static_cast<UInt32>(status.startTicks & 0x7FFFFFFF),
           static_cast<UInt32>(status.pid)};
 }
+
+}  // namespace
+
+namespace vigil::events {
+
+std::optional<ProcessSerialNumber> SerialNumberOfProcess(pid_t pid) {
+  const auto status = ReadProcessStatus(pid);
+  if (!status) return std::nullopt;
+  return SerialNumberOf(*status);
+}
+
+std::optional<pid_t> RunningProcessID(const ProcessSerialNumber &psn) {
+  if (psn.highLongOfPSN == 0 && psn.lowLongOfPSN == kCurrentProcess) return getpid();
+  if ((psn.highLongOfPSN & kRunningProcessMark) == 0) return std::nullopt;
+  const auto status = ReadProcessStatus(static_cast<pid_t>(psn.lowLongOfPSN));
+  if (!status || SerialNumberOf(*status).highLongOfPSN != psn.highLongOfPSN) return std::nullopt;
+  return status->pid;
+}
+
+}  // namespace vigil::events
+
+namespace {
 
 // The process a serial number names, when it still runs.
 std::optional<ProcessStatus> ProcessOf(const ProcessSerialNumber &psn) {
@@ -130,5 +154,37 @@ extern "C" OSErr GetProcessInformation(const ProcessSerialNumber *PSN, ProcessIn
 
 extern "C" OSErr SetFrontProcess(const ProcessSerialNumber *PSN) {
   if (PSN == nullptr) return paramErr;
-  return ProcessOf(*PSN) ? noErr : procNotFound;
+  const auto pid = vigil::events::RunningProcessID(*PSN);
+  if (!pid) return procNotFound;
+  vigil::events::ActivateProcessWindow(*pid);
+  return noErr;
+}
+
+extern "C" OSErr GetCurrentProcess(ProcessSerialNumber *PSN) {
+  if (PSN == nullptr) return paramErr;
+  const auto self = vigil::events::SerialNumberOfProcess(getpid());
+  if (!self) return procNotFound;
+  *PSN = *self;
+  return noErr;
+}
+
+extern "C" OSErr GetFrontProcess(ProcessSerialNumber *PSN) {
+  if (PSN == nullptr) return paramErr;
+  if (const auto pid = vigil::events::ActiveWindowProcess()) {
+    if (const auto front = vigil::events::SerialNumberOfProcess(*pid)) {
+      *PSN = *front;
+      return noErr;
+    }
+  }
+  return GetCurrentProcess(PSN);
+}
+
+extern "C" OSErr SameProcess(const ProcessSerialNumber *PSN1, const ProcessSerialNumber *PSN2,
+                             Boolean *result) {
+  if (PSN1 == nullptr || PSN2 == nullptr || result == nullptr) return paramErr;
+  const auto first = vigil::events::RunningProcessID(*PSN1);
+  const auto second = vigil::events::RunningProcessID(*PSN2);
+  if (!first || !second) return procNotFound;
+  *result = *first == *second;
+  return noErr;
 }
