@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -17,37 +16,26 @@ namespace {
 // and must not end the program, as Xlib's default handler would.
 int IgnoreError(Display *, XErrorEvent *) { return 0; }
 
-struct DisplayClose {
-  void operator()(Display *display) const { XCloseDisplay(display); }
-};
+// A server that goes away must not end the program, as Xlib's default handler
+// of a broken connection would: the connection is then only left unusable.
+void KeepRunning(Display *, void *) {}
 
-struct SharedDisplay {
-  std::mutex mutex;
-  std::string name;
-  std::unique_ptr<Display, DisplayClose> display;
-};
-
-// Runs work with the display under the lock, or answers nothing.
+// Runs work on a connection of its own to the server DISPLAY names (so that a
+// server that ended or changed is never used again), or answers nothing.
 template <typename Work>
 auto WithDisplay(Work work) -> decltype(work(static_cast<Display *>(nullptr))) {
-  static SharedDisplay shared;
-  std::lock_guard lock(shared.mutex);
+  static std::mutex mutex;  // the error handler is the process's
   const char *name = std::getenv("DISPLAY");
-  if (name == nullptr || *name == '\0') {
-    shared.display.reset();
-    return {};
-  }
-  if (!shared.display || shared.name != name) {
-    shared.display.reset(XOpenDisplay(name));
-    shared.name = name;
-    if (!shared.display) return {};
-  }
-  Display *display = shared.display.get();
+  if (name == nullptr || *name == '\0') return {};
+  std::lock_guard lock(mutex);
+  Display *display = XOpenDisplay(name);
+  if (display == nullptr) return {};
+  XSetIOErrorExitHandler(display, KeepRunning, nullptr);
   const auto previous = XSetErrorHandler(IgnoreError);
-  XSync(display, False);
   auto result = work(display);
   XSync(display, False);
   XSetErrorHandler(previous);
+  XCloseDisplay(display);
   return result;
 }
 

@@ -1,8 +1,7 @@
 // What the platform asks of the X server named by DISPLAY: the active window's
 // process, raising and iconifying a process's windows, the keyboard's state and
 // layout. Without DISPLAY, or when the server cannot be reached, every query
-// answers nothing. The connection is opened on first use and again when
-// DISPLAY changes.
+// answers nothing. Each query opens a connection of its own.
 #pragma once
 
 #include <sys/types.h>
