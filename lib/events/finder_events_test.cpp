@@ -4,6 +4,7 @@
 #include "lib/events/finder_events.h"
 #include "lib/events/process_utilities.h"
 #include "lib/events/self_events.h"
+#include "lib/events/user_attention.h"
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/files/catalog.h"
@@ -99,6 +100,17 @@ TEST_F(DesktopEvents, MissingServicesAndItems) {
   EXPECT_EQ(AEFinderOpenFSSpec(&spec), fnfErr);
   EXPECT_EQ(AEFinderOpenFSSpec(nullptr), paramErr);
   EXPECT_EQ(AEFinderUpdateItem(nullptr), paramErr);
+}
+
+TEST_F(DesktopEvents, NotificationsForTheUser) {
+  const unsigned char message[] = "\x0B" "Caf\x8E ready";  // Mac OS Roman
+  EXPECT_EQ(AENotifyUser(0, nullptr, message, nullptr), procNotFound);
+  ASSERT_TRUE(buses_.StartService("session", "session", {"org.freedesktop.Notifications"}));
+  ASSERT_EQ(AENotifyUser(0, nullptr, message, nullptr), noErr);
+  Handle sound = reinterpret_cast<Handle>(-1);  // the system's sound
+  ASSERT_EQ(AENotifyUser(128, sound, message, StandardAEInteractionIdleProc), noErr);
+  EXPECT_EQ(Session(), "Notify vigil 0 vigil Caf\xC3\xA9 ready  [] {suppress-sound:true} -1\n"
+                       "Notify vigil 0 vigil Caf\xC3\xA9 ready  [] {suppress-sound:false} -1\n");
 }
 
 // A child process of the test: it quits on SIGTERM as a program asked to quit.

@@ -32,8 +32,11 @@ typedef AEDesc AppleEvent;
 typedef AEDesc *AEDescPtr;
 
 /* Routines the sender may give to be called while it waits; sending here never
- * waits for user interaction, so they are accepted and not called. */
-typedef struct OpaqueAEIdleUPP *AEIdleUPP;
+ * waits for user interaction, so they are accepted and not called. The idle
+ * routine answers true to stop waiting. */
+struct EventRecord;
+typedef Boolean (*AEIdleProcPtr)(struct EventRecord *theEvent, long *sleepTime, void *mouseRgn);
+typedef AEIdleProcPtr AEIdleUPP;
 typedef struct OpaqueAEFilterUPP *AEFilterUPP;
 
 enum {

@@ -19,7 +19,7 @@ bool IsKeyed(DescType type) {
   return type == typeAERecord || type == typeAppleEvent || type == typeObjectSpecifier;
 }
 
-OSErr CopyAs(const AEDesc &desc, DescType type, std::span<const UInt8> bytes, AEDesc *result) {
+OSErr CopyAs(DescType type, std::span<const UInt8> bytes, AEDesc *result) {
   return AECreateDesc(type, bytes.data(), static_cast<Size>(bytes.size()), result);
 }
 
@@ -108,7 +108,7 @@ extern "C" OSErr AEDuplicateDesc(const AEDesc *theAEDesc, AEDesc *result) {
   if (result == nullptr) return paramErr;
   *result = {typeNull, nullptr};
   if (theAEDesc == nullptr) return paramErr;
-  return CopyAs(*theAEDesc, theAEDesc->descriptorType, HandleBytes(theAEDesc->dataHandle), result);
+  return CopyAs(theAEDesc->descriptorType, HandleBytes(theAEDesc->dataHandle), result);
 }
 
 extern "C" OSErr AECoerceDesc(const AEDesc *theAEDesc, DescType toType, AEDesc *result) {
@@ -117,7 +117,7 @@ extern "C" OSErr AECoerceDesc(const AEDesc *theAEDesc, DescType toType, AEDesc *
   if (theAEDesc == nullptr) return paramErr;
   const DescType from = theAEDesc->descriptorType;
   const auto bytes = HandleBytes(theAEDesc->dataHandle);
-  if (toType == from || toType == typeWildCard) return CopyAs(*theAEDesc, from, bytes, result);
+  if (toType == from || toType == typeWildCard) return CopyAs(from, bytes, result);
   if (from == typeAppleEvent && toType == typeAppParameters) {
     const auto items = vigil::events::ItemsOfEvent(theAEDesc);
     if (!items) return errAENotAEDesc;
@@ -125,11 +125,11 @@ extern "C" OSErr AECoerceDesc(const AEDesc *theAEDesc, DescType toType, AEDesc *
         vigil::events::WordOfItem(vigil::events::FindEventItem(*items, true, keyEventClassAttr)),
         vigil::events::WordOfItem(vigil::events::FindEventItem(*items, true, keyEventIDAttr)),
         TickCount(), bytes);
-    return CopyAs(*theAEDesc, toType, parameters, result);
+    return CopyAs(toType, parameters, result);
   }
   if ((from == typeAERecord && toType == typeObjectSpecifier) ||
       (from == typeObjectSpecifier && toType == typeAERecord)) {
-    return CopyAs(*theAEDesc, toType, bytes, result);
+    return CopyAs(toType, bytes, result);
   }
   return errAECoercionFail;
 }

@@ -73,7 +73,7 @@ OSErr TargetOf(const EventItem *address, Target *target) {
     }
     case typeKernelProcessID: {
       const auto pid = static_cast<pid_t>(WordOfItem(address));
-      if (pid <= 0 || kill(pid, 0) != 0 && errno == ESRCH) return procNotFound;
+      if (pid <= 0 || (kill(pid, 0) != 0 && errno == ESRCH)) return procNotFound;
       *target = TargetOfProcess(pid);
       return noErr;
     }

@@ -8,6 +8,7 @@
 #include "platform/events/process_table.hpp"
 #include "platform/events/x_display.hpp"
 #include "platform/events/session_bus.hpp"
+#include "platform/files/catalog.h"
 #include "platform/files/item_locator.hpp"
 #include "platform/text/mac_roman.hpp"
 
@@ -90,6 +91,23 @@ void StoreName(const std::string &name, StringPtr out) {
   std::memcpy(out + 1, roman.data(), length);
 }
 
+// The creator in the Finder information of the process's program file, else
+// the unknown creator '????'.
+OSType CreatorOfProgram(pid_t pid) {
+  constexpr OSType kUnknownCreator = VIGIL_FOUR_CHAR_CODE('?', '?', '?', '?');
+  std::string executable;
+  FSRef ref;
+  FSCatalogInfo info{};
+  if (vigil::files::ResolvedPath("/proc/" + std::to_string(pid) + "/exe", &executable) != noErr ||
+      vigil::files::RefFromPath(executable, &ref) != noErr ||
+      FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info, nullptr, nullptr, nullptr) != noErr) {
+    return kUnknownCreator;
+  }
+  const UInt8 *creator = info.finderInfo + 4;
+  const OSType code = VIGIL_FOUR_CHAR_CODE(creator[0], creator[1], creator[2], creator[3]);
+  return code != 0 ? code : kUnknownCreator;
+}
+
 void StoreApplicationSpec(pid_t pid, FSSpec *fileSpec) {
   std::memset(fileSpec, 0, sizeof *fileSpec);
   std::string executable;
@@ -139,7 +157,7 @@ extern "C" OSErr GetProcessInformation(const ProcessSerialNumber *PSN, ProcessIn
   info->processType = isFileManager ? VIGIL_FOUR_CHAR_CODE('F', 'N', 'D', 'R')
                                     : VIGIL_FOUR_CHAR_CODE('A', 'P', 'P', 'L');
   info->processSignature = isFileManager ? VIGIL_FOUR_CHAR_CODE('M', 'A', 'C', 'S')
-                                         : VIGIL_FOUR_CHAR_CODE('?', '?', '?', '?');
+                                         : CreatorOfProgram(status->pid);
   info->processMode = 0;
   info->processLocation = nullptr;
   info->processSize = 0;

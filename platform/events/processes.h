@@ -1,7 +1,8 @@
 /* Processes of the stand-in platform: the system's running processes, read from
  * /proc. The desktop's file manager (the owner of the session bus name
  * org.freedesktop.FileManager1) is the process of type 'FNDR' and signature
- * 'MACS'; every other process is of type 'APPL' and signature '????'. */
+ * 'MACS'; every other process is of type 'APPL', with the creator of its
+ * program file's Finder information as its signature, else '????'. */
 #ifndef VIGIL_PLATFORM_EVENTS_PROCESSES_H
 #define VIGIL_PLATFORM_EVENTS_PROCESSES_H
 
