@@ -2,6 +2,7 @@
 // descriptor of any bytes): every reading routine must answer without
 // reading outside the data or leaking. (Sending is left out: a fuzzed event
 // could ask to end any process.)
+#include "platform/core/result_codes.h"
 #include "platform/events/apple_events.h"
 
 #include <cstddef>

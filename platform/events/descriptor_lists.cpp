@@ -12,6 +12,7 @@
 using vigil::events::EventItem;
 using vigil::events::HandleBytes;
 using vigil::events::ItemsOfContainer;
+using vigil::events::ItemView;
 
 namespace {
 
@@ -23,40 +24,64 @@ OSErr CopyAs(DescType type, std::span<const UInt8> bytes, AEDesc *result) {
   return AECreateDesc(type, bytes.data(), static_cast<Size>(bytes.size()), result);
 }
 
-// Index 1..count names an item; 0 or count + 1 (when appending) the end.
-std::optional<size_t> SlotOf(long index, size_t count, bool appending) {
+// Index 1..count names an item.
+std::optional<size_t> SlotOf(long index, size_t count) {
   if (index >= 1 && static_cast<size_t>(index) <= count) return static_cast<size_t>(index - 1);
-  if (appending && (index == 0 || static_cast<size_t>(index) == count + 1)) return count;
   return std::nullopt;
+}
+
+bool IsList(const AEDesc *desc) {
+  return desc != nullptr && desc->descriptorType != typeAppleEvent &&
+         vigil::events::IsItemContainer(desc->descriptorType);
+}
+
+// The number of items of a list or record, read in place; nothing for damaged data.
+std::optional<long> CountOf(const AEDesc &list) {
+  long count = 0;
+  if (!vigil::events::VisitItems(HandleBytes(list.dataHandle), [&](const ItemView &view) {
+        if (!view.attribute) ++count;
+        return true;
+      })) {
+    return std::nullopt;
+  }
+  return count;
 }
 
 OSErr PutNth(AEDesc *list, long index, EventItem item) {
   if (list == nullptr) return paramErr;
+  if (!IsList(list)) return errAEWrongDataType;
+  const auto count = CountOf(*list);
+  if (!count) return errAEWrongDataType;
+  // Appending adds the item's bytes to the end; replacing rewrites the list.
+  if (index == 0 || index == *count + 1) return vigil::events::AppendItem(list, item);
   auto items = ItemsOfContainer(list);
-  if (!items || list->descriptorType == typeAppleEvent) return errAEWrongDataType;
-  const auto slot = SlotOf(index, items->size(), true);
+  const auto slot = SlotOf(index, items->size());
   if (!slot) return errAEIllegalIndex;
-  if (*slot < items->size()) {
-    // A record keeps the keyword of the item replaced.
-    item.keyword = (*items)[*slot].keyword;
-    (*items)[*slot] = std::move(item);
-  } else {
-    items->push_back(std::move(item));
-  }
+  // A record keeps the keyword of the item replaced.
+  item.keyword = (*items)[*slot].keyword;
+  (*items)[*slot] = std::move(item);
   return vigil::events::StoreItems(list, *items);
 }
 
+// Hands item index (from 1) of a list or record, seen in place, to reader.
 template <typename Reader>
 OSErr WithNth(const AEDesc *list, long index, DescType desiredType, AEKeyword *keyword,
               Reader reader) {
-  const auto items = ItemsOfContainer(list);
-  if (!items || list->descriptorType == typeAppleEvent) return errAEWrongDataType;
-  const auto slot = SlotOf(index, items->size(), false);
-  if (!slot) return errAEIllegalIndex;
-  const EventItem &item = (*items)[*slot];
-  if (desiredType != typeWildCard && desiredType != item.type) return errAECoercionFail;
-  if (keyword != nullptr) *keyword = item.keyword;
-  return reader(item);
+  if (!IsList(list)) return errAEWrongDataType;
+  std::optional<ItemView> found;
+  long position = 0;
+  if (!vigil::events::VisitItems(HandleBytes(list->dataHandle), [&](const ItemView &view) {
+        if (++position != index) return true;
+        found = view;
+        return false;
+      })) {
+    return errAEWrongDataType;
+  }
+  if (!found || index < 1) return errAEIllegalIndex;
+  if (desiredType != typeWildCard && desiredType != found->type) return errAECoercionFail;
+  if (keyword != nullptr) *keyword = found->keyword;
+  return reader(EventItem{false, false, found->keyword, found->type,
+                          {found->bytes.begin(), found->bytes.end()}});
 }
 
 OSErr PutKey(AEDesc *record, EventItem item) {
@@ -142,10 +167,12 @@ extern "C" OSErr AECreateList(const void *, Size, Boolean isRecord, AEDesc *resu
 
 extern "C" OSErr AECountItems(const AEDesc *theAEDescList, long *theCount) {
   if (theCount == nullptr) return paramErr;
-  const auto items = ItemsOfContainer(theAEDescList);
-  if (!items) return errAEWrongDataType;
-  *theCount = static_cast<long>(std::count_if(items->begin(), items->end(),
-                                              [](const EventItem &item) { return !item.attribute; }));
+  if (theAEDescList == nullptr || !vigil::events::IsItemContainer(theAEDescList->descriptorType)) {
+    return errAEWrongDataType;
+  }
+  const auto count = CountOf(*theAEDescList);
+  if (!count) return errAEWrongDataType;
+  *theCount = *count;
   return noErr;
 }
 
@@ -181,7 +208,7 @@ extern "C" OSErr AEGetNthDesc(const AEDesc *theAEDescList, long index, DescType 
 extern "C" OSErr AEDeleteItem(AEDesc *theAEDescList, long index) {
   auto items = ItemsOfContainer(theAEDescList);
   if (!items || theAEDescList->descriptorType == typeAppleEvent) return errAEWrongDataType;
-  const auto slot = SlotOf(index, items->size(), false);
+  const auto slot = SlotOf(index, items->size());
   if (!slot) return errAEIllegalIndex;
   items->erase(items->begin() + static_cast<std::ptrdiff_t>(*slot));
   return vigil::events::StoreItems(theAEDescList, *items);

@@ -5,6 +5,7 @@
 #include "platform/core/base_types.h"
 #include "platform/events/apple_events.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -27,8 +28,32 @@ std::vector<UInt8> EncodeEventItems(const std::vector<EventItem> &items);
 // Nothing for data that is not a well-formed list of items.
 std::optional<std::vector<EventItem>> DecodeEventItems(std::span<const UInt8> data);
 
+// One item seen in place, its bytes within the data.
+struct ItemView {
+  bool attribute = false;
+  bool read = false;
+  FourCharCode keyword = 0;
+  DescType type = 0;
+  std::span<const UInt8> bytes;
+};
+
+// Hands each item to visit, in order, until visit answers false; false for
+// data that is not a well-formed list of items (checked to its end).
+bool VisitItems(std::span<const UInt8> data, const std::function<bool(const ItemView &)> &visit);
+
+// The bytes of one item as they are laid out in the data.
+std::vector<UInt8> EncodeEventItem(const EventItem &item);
+
 // The items of an event descriptor; nothing for another descriptor or damaged data.
 std::optional<std::vector<EventItem>> ItemsOfEvent(const AEDesc *event);
+
+// Whether a descriptor of the type holds items: a list, a record, an object
+// specifier or an event.
+bool IsItemContainer(DescType type);
+
+// Appends one item to a container's data (a container with no handle yet gets
+// one). memFullErr leaves it as it was.
+OSErr AppendItem(AEDesc *container, const EventItem &item);
 
 // The data of a list, a record or an event as items (list items have keyword 0);
 // nothing for another descriptor type or damaged data.
