@@ -2,6 +2,7 @@
 
 #include "lib/events/descriptor_utilities.h"
 #include "lib/events/self_events.h"
+#include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/events/apple_events.h"
 #include "platform/files/catalog.h"
@@ -10,6 +11,8 @@
 
 namespace vigil::app {
 namespace {
+
+constexpr AEKeyword kKeyDataParameter = VIGIL_FOUR_CHAR_CODE('p', 'r', 'm', 's');
 
 // The documents of the direct object: one file specification or alias
 // record, or a list of them.
@@ -24,6 +27,8 @@ OSErr DocumentPaths(const AppleEvent *event, std::vector<std::string> *paths) {
     error = AECreateList(nullptr, 0, false, &list);
     if (error == noErr) error = AEPutDesc(&list, 0, &direct);
   }
+  // The sender's key data, when there is any, means nothing to this program.
+  AEGetParamPtr(event, kKeyDataParameter, typeWildCard, nullptr, nullptr, 0, nullptr);
   if (error == noErr) error = AEHasRequiredParameters(event);
   long count = 0;
   if (error == noErr) error = AECountItems(&list, &count);

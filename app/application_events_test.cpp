@@ -2,6 +2,7 @@
 
 #include "lib/events/application_launching.h"
 #include "lib/events/self_events.h"
+#include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/files/catalog.h"
 #include "tests/support/temp_folder.hpp"
@@ -41,9 +42,10 @@ TEST(ApplicationEvents, OpenAndQuitReachTheFrontEnd) {
     const FSSpec both[] = {SpecOf(first), SpecOf(second)};
     const ProcessSerialNumber self{0, kCurrentProcess};
     EXPECT_EQ(OpenDocumentsWithRunningApplication(&self, both, 2), fnfErr);  // second refused
+    ASSERT_EQ(OpenDocumentsWithRunningApplicationCustom(&self, both, 1, VIGIL_FOUR_CHAR_CODE('M', 'A', 'C', 'S')), noErr);
     ASSERT_EQ(AESendQuitApplicationToSelf(kAEAsk), noErr);
   }
-  EXPECT_EQ(opened, (std::vector<std::string>{first, first, second}));
+  EXPECT_EQ(opened, (std::vector<std::string>{first, first, second, first}));
   EXPECT_EQ(quits, 1);
   // Once the front end is gone, nothing takes the events.
   EXPECT_EQ(AESendQuitApplicationToSelf(kAEAsk), errAEEventNotHandled);
