@@ -158,6 +158,25 @@ TEST_F(OnADisplay, TheFrontProcessOwnsTheFocusedWindow) {
   EXPECT_TRUE(IsProcessInFront(&psn));
   EXPECT_FALSE(IsProcessInFront(nullptr));
   EXPECT_EQ(HideProcess(&psn), noErr);
+
+  // A window that names no process: someone unknown is in front, not us.
+  Display *display = XOpenDisplay(server_.display().c_str());
+  ASSERT_NE(display, nullptr);
+  const Window anonymous = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 20, 20,
+                                               0, 0, 0);
+  XMapWindow(display, anonymous);
+  XSync(display, False);
+  XSetInputFocus(display, anonymous, RevertToParent, CurrentTime);
+  XSync(display, False);
+  ProcessSerialNumber front{1, 1};
+  EXPECT_EQ(GetFrontProcess(&front), procNotFound);
+  EXPECT_EQ(front.lowLongOfPSN, static_cast<UInt32>(kNoProcess));
+  EXPECT_FALSE(IsProcessInFront(nullptr));
+  EXPECT_FALSE(IsProcessInFront(&psn));
+  ASSERT_EQ(SwitchToProcess(&psn, &previous), noErr);
+  EXPECT_EQ(previous.lowLongOfPSN, static_cast<UInt32>(kNoProcess));
+  EXPECT_TRUE(IsProcessInFront(&psn));
+  XCloseDisplay(display);
 }
 
 }  // namespace

@@ -143,8 +143,10 @@ extern "C" OSErr SwitchToFinderProcess(void) {
 
 extern "C" OSErr SwitchToProcess(const ProcessSerialNumber *process,
                                  ProcessSerialNumber *outPreviousFront) {
-  if (outPreviousFront != nullptr) {
-    if (const OSErr error = GetFrontProcess(outPreviousFront); error != noErr) return error;
+  // A front process that names no process we can see is recorded as none:
+  // the switch still goes ahead.
+  if (outPreviousFront != nullptr && GetFrontProcess(outPreviousFront) != noErr) {
+    *outPreviousFront = {0, kNoProcess};
   }
   return SetFrontProcess(OrCurrent(process));
 }

@@ -39,7 +39,8 @@ OSErr GetProcessName(const ProcessSerialNumber *process, StringPtr outName);
 OSErr GetProcessVersion(const ProcessSerialNumber *process, UInt32 *outVersion);
 
 /* Brings the file manager, or the process, to the front; SwitchToProcess
- * stores the front process before in *outPreviousFront when not null. */
+ * stores the front process before in *outPreviousFront when not null ({0,
+ * kNoProcess} when the front window names no process). */
 OSErr SwitchToFinderProcess(void);
 OSErr SwitchToProcess(const ProcessSerialNumber *process, ProcessSerialNumber *outPreviousFront);
 

@@ -188,13 +188,12 @@ extern "C" OSErr GetCurrentProcess(ProcessSerialNumber *PSN) {
 
 extern "C" OSErr GetFrontProcess(ProcessSerialNumber *PSN) {
   if (PSN == nullptr) return paramErr;
-  if (const auto pid = vigil::events::ActiveWindowProcess()) {
-    if (const auto front = vigil::events::SerialNumberOfProcess(*pid)) {
-      *PSN = *front;
-      return noErr;
-    }
-  }
-  return GetCurrentProcess(PSN);
+  const auto pid = vigil::events::ActiveWindowProcess();
+  if (!pid) return GetCurrentProcess(PSN);
+  // A window is active: its process is in front, whether we can name it or not.
+  const auto front = *pid > 0 ? vigil::events::SerialNumberOfProcess(*pid) : std::nullopt;
+  *PSN = front.value_or(ProcessSerialNumber{0, kNoProcess});
+  return front ? noErr : procNotFound;
 }
 
 extern "C" OSErr SameProcess(const ProcessSerialNumber *PSN1, const ProcessSerialNumber *PSN2,

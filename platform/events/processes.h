@@ -56,7 +56,9 @@ OSErr GetCurrentProcess(ProcessSerialNumber *PSN);
 
 /* The front process: the owner of the active window of the X server named by
  * DISPLAY (the window manager's _NET_ACTIVE_WINDOW, else the input focus, and
- * the window's _NET_WM_PID), else the current process. */
+ * the window's _NET_WM_PID); the current process when there is no display or
+ * no active window. procNotFound (and {0, kNoProcess}) when the active window
+ * names no process we can see: some other program is in front. */
 OSErr GetFrontProcess(ProcessSerialNumber *PSN);
 
 /* *result is true when both name the same running process ({0,

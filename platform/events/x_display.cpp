@@ -112,8 +112,9 @@ std::optional<pid_t> ActiveWindowProcess() {
       int revert = 0;
       XGetInputFocus(display, &window, &revert);
     }
+    if (window == None || window == PointerRoot || window == root) return std::nullopt;
     // The focus may be a child of the top-level window that names the process.
-    while (window != None && window != PointerRoot && window != root) {
+    while (window != None && window != root) {
       if (const auto pid = ProcessOfWindow(display, window)) return pid;
       Window rootReturn = None;
       Window parent = None;
@@ -123,7 +124,7 @@ std::optional<pid_t> ActiveWindowProcess() {
       if (children != nullptr) XFree(children);
       window = parent;
     }
-    return std::nullopt;
+    return pid_t{0};
   });
 }
 

@@ -13,7 +13,8 @@
 namespace vigil::events {
 
 // The process that owns the active window (the window manager's
-// _NET_ACTIVE_WINDOW, else the input focus), by the window's _NET_WM_PID.
+// _NET_ACTIVE_WINDOW, else the input focus), by the window's _NET_WM_PID: 0
+// for a window that names no process, nothing when no window is active.
 std::optional<pid_t> ActiveWindowProcess();
 
 // Activates the first top-level window of a process (through the window
