@@ -40,7 +40,8 @@ const FSSpec *Ptr(const FSSpec &spec) { return &spec; }
 
 class DesktopEvents : public ::testing::Test {
  protected:
-  DesktopEvents() : buses_(VIGIL_SYSTEM_PYTHON, VIGIL_SUPPORT_DIR "/recording_bus_service.py") {
+  DesktopEvents()
+      : buses_(VIGIL_SYSTEM_PYTHON, VIGIL_E2E_DIR "/../support/recording_bus_service.py") {
     environment_.set("DISPLAY", std::nullopt);
   }
 
