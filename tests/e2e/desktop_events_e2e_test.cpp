@@ -103,6 +103,28 @@ TEST_F(DesktopEvents, MissingServicesAndItems) {
   EXPECT_EQ(AEFinderUpdateItem(nullptr), paramErr);
 }
 
+// Without the portal, files open through xdg-open: here a stand-in found in
+// PATH that records what it was given, and answers as the test tells it.
+TEST_F(DesktopEvents, WithoutThePortalXdgOpenOpensFiles) {
+  const auto &temp = buses_.temp();
+  const std::string record = temp / "opened";
+  temp.File("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> " + record +
+                                "\n[ -e " + temp.path() + "/refuse ] && exit 4\nexit 0\n");
+  chmod((temp / "bin/xdg-open").c_str(), 0755);
+  environment_.set("PATH", temp / "bin");
+  const FSSpec file = SpecOf(temp.File("report one.txt", "r"));
+  ASSERT_EQ(AEFinderOpenFSSpec(&file), noErr);
+  temp.File("refuse", "");
+  EXPECT_EQ(AEFinderOpenFSSpec(&file), errAEEventNotHandled);
+  std::ifstream opened(record);
+  std::stringstream text;
+  text << opened.rdbuf();
+  const std::string uri = "file://" + temp.path() + "/report%20one.txt\n";
+  EXPECT_EQ(text.str(), uri + uri);
+  environment_.set("PATH", temp / "nowhere");
+  EXPECT_EQ(AEFinderOpenFSSpec(&file), errAEEventNotHandled);
+}
+
 TEST_F(DesktopEvents, NotificationsForTheUser) {
   const unsigned char message[] = "\x0B" "Caf\x8E ready";  // Mac OS Roman
   EXPECT_EQ(AENotifyUser(0, nullptr, message, nullptr), procNotFound);
