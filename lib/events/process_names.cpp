@@ -1,7 +1,5 @@
 #include "lib/events/process_names.hpp"
 
-#include "platform/core/result_codes.h"
-
 #include <array>
 
 namespace vigil::events {
@@ -44,12 +42,6 @@ bool ProcessNamesEqual(const unsigned char *first, const unsigned char *second,
     }
   }
   return true;
-}
-
-OSErr VersionOfProgramFile(const FSSpec &, UInt32 *) {
-  // The resource manager that would read the program file's resource fork is
-  // not part of this platform yet.
-  return resFNotFound;
 }
 
 }  // namespace vigil::events

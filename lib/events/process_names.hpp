@@ -1,4 +1,4 @@
-// Comparing process names, and a program file's version.
+// Comparing process names.
 #pragma once
 
 #include "platform/core/base_types.h"
@@ -9,8 +9,5 @@ namespace vigil::events {
 // to case and to diacritical marks ('é' equals 'e' without).
 bool ProcessNamesEqual(const unsigned char *first, const unsigned char *second,
                        bool caseSensitive, bool diacriticalSensitive);
-
-// The version (the first four bytes of version resource 1) of a program file.
-OSErr VersionOfProgramFile(const FSSpec &file, UInt32 *version);
 
 }  // namespace vigil::events

@@ -2,6 +2,7 @@
 
 #include "lib/events/event_sender.hpp"
 #include "lib/events/process_names.hpp"
+#include "lib/events/program_version.hpp"
 #include "platform/core/clock.h"
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
