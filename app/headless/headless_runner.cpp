@@ -1,5 +1,6 @@
 #include "app/headless/headless_runner.hpp"
 
+#include "app/application_events.hpp"
 #include "app/document_settings.hpp"
 #include "app/headless/status_printer.hpp"
 #include "app/my_document.hpp"
@@ -207,14 +208,17 @@ int Run(const HeadlessCommand &command) {
     if (auto error = Prepare(watch->prepared, source, command)) return Fail(*error);
     watches.push_back(std::move(watch));
   }
-  for (auto &watch : watches) {
-    MyDocument &document = watch->prepared.document;
-    document.windowControllerDidLoadNib(&watch->prepared.window);  // may start it
+  // Starts a prepared watch; answers why it could not.
+  auto start = [](Watch &watch) -> std::optional<std::string> {
+    MyDocument &document = watch.prepared.document;
+    document.windowControllerDidLoadNib(&watch.prepared.window);  // may start it
     if (!document.isRunning()) document.buttonStartStop(nullptr);
-    if (!document.isRunning()) {
-      return Fail("cannot watch \"" + watch->prepared.window.folderPath.stringValue() +
-                  "\": " + watch->prepared.window.status.stringValue());
-    }
+    if (document.isRunning()) return std::nullopt;
+    return "cannot watch \"" + watch.prepared.window.folderPath.stringValue() +
+           "\": " + watch.prepared.window.status.stringValue();
+  };
+  for (auto &watch : watches) {
+    if (auto error = start(*watch)) return Fail(*error);
   }
 
   auto finish = [&] {
@@ -230,8 +234,8 @@ int Run(const HeadlessCommand &command) {
   };
   // A watch that stops itself (its stop reaction) ends the program once no
   // other watch runs: the status line shows it first, then the stop completes.
-  for (auto &watch : watches) {
-    watch->stateShown = [&] {
+  auto endWhenAllStopped = [&](Watch &watch) {
+    watch.stateShown = [&] {
       services.loop.performAfterDelay(0, [&] {
         for (auto &other : watches) {
           if (other->prepared.document.isRunning()) return;
@@ -239,7 +243,25 @@ int Run(const HeadlessCommand &command) {
         finish();
       });
     };
-  }
+  };
+  for (auto &watch : watches) endWhenAllStopped(*watch);
+  // Documents opened by event join the running watches; a quit event stops all.
+  ApplicationEventHandlers events(
+      [&](const std::string &path) {
+        auto watch = std::make_unique<Watch>(services, terminal,
+                                             std::filesystem::path(path).stem().string() + ": ");
+        watch->source = path;
+        std::optional<std::string> error = Prepare(watch->prepared, path, command);
+        if (!error) error = start(*watch);
+        if (error) {
+          std::fprintf(stderr, "vigil: %s\n", error->c_str());
+          return false;
+        }
+        endWhenAllStopped(*watch);
+        watches.push_back(std::move(watch));
+        return true;
+      },
+      [&] { stopAll(""); });
   services.loop.onSignal(SIGINT, [&] { stopAll("SIGINT"); });
   services.loop.onSignal(SIGTERM, [&] { stopAll("SIGTERM"); });
   services.loop.run();

@@ -1,5 +1,6 @@
 #include "app/qt/desktop_application.hpp"
 
+#include "app/application_events.hpp"
 #include "app/headless/headless_options.hpp"
 #include "app/qt/document_controller.hpp"
 #include "app/qt/qt_text.hpp"
@@ -69,6 +70,10 @@ int RunDesktopApplication(int argc, char **argv) {
       break;
     case SingleInstance::Role::kFirst: break;
   }
+  // Documents opened by event get windows; a quit event quits as the menu does.
+  app::ApplicationEventHandlers events(
+      [&](const std::string &path) { return controller.openDocument(FromUtf8(path)) != nullptr; },
+      [&] { controller.quit(); });
   if (files.isEmpty()) {
     controller.newDocument();
   } else {

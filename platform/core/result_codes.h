@@ -115,6 +115,19 @@ enum {
   kTextOutputFullStatus = -8766     /* the output filled up before the input ended */
 };
 
+/* Added with the event, process and keyboard routines. */
+enum {
+  queueFull = -1,               /* the event queue has no room */
+  unimpErr = -4,                /* the service is not available here */
+  userCanceledErr = -128,
+  errAEBadListItem = -1705,     /* an item of a list is not what was asked for */
+  errAEHandlerNotFound = -1717,
+  errAEParamMissed = -1715,     /* a handler did not read a parameter */
+  errAEIllegalIndex = -1719,
+  errAEUnknownAddressType = -1716,
+  kProcessWaitTimeoutErr = -2415 /* no such process appeared in the time given */
+};
+
 /* Added with the memory routines. */
 enum {
   memSCErr = -116,           /* a negative block size */

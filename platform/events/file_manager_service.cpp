@@ -6,8 +6,13 @@
 namespace vigil::events {
 
 OSErr ShowItemsInFileManager(const std::vector<std::string> &uris, int timeoutMilliseconds) {
+  return CallFileManager("ShowItems", uris, timeoutMilliseconds);
+}
+
+OSErr CallFileManager(const char *method, const std::vector<std::string> &uris,
+                      int timeoutMilliseconds) {
   Message call(dbus_message_new_method_call(kFileManagerBusName, "/org/freedesktop/FileManager1",
-                                            kFileManagerBusName, "ShowItems"));
+                                            kFileManagerBusName, method));
   if (!call) return memFullErr;
   DBusMessageIter arguments;
   DBusMessageIter array;

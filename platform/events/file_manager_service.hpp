@@ -15,4 +15,9 @@ inline constexpr char kFileManagerBusName[] = "org.freedesktop.FileManager1";
 // window. Answers as CallOnSessionBus.
 OSErr ShowItemsInFileManager(const std::vector<std::string> &uris, int timeoutMilliseconds);
 
+// Calls a method of the file manager that takes file URIs and a startup ID
+// (ShowItems, ShowFolders).
+OSErr CallFileManager(const char *method, const std::vector<std::string> &uris,
+                      int timeoutMilliseconds);
+
 }  // namespace vigil::events

@@ -4,7 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <mutex>
+#include <vector>
 #include <memory>
 #include <sstream>
 #include <string_view>
@@ -29,6 +33,21 @@ std::optional<pid_t> ProcessIDOfName(std::string_view name) {
   const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
   if (error != std::errc() || end != name.data() + name.size() || pid <= 0) return std::nullopt;
   return pid;
+}
+
+// Every process ID in /proc, in ascending order.
+std::vector<pid_t> ListProcessIDs() {
+  struct Close {
+    void operator()(DIR *folder) const { closedir(folder); }
+  };
+  std::vector<pid_t> pids;
+  std::unique_ptr<DIR, Close> folder(opendir("/proc"));
+  if (!folder) return pids;
+  while (const dirent *entry = readdir(folder.get())) {
+    if (const auto pid = ProcessIDOfName(entry->d_name)) pids.push_back(*pid);
+  }
+  std::sort(pids.begin(), pids.end());
+  return pids;
 }
 
 }  // namespace
@@ -72,17 +91,24 @@ std::optional<ProcessStatus> ReadProcessStatus(pid_t pid) {
 }
 
 std::optional<pid_t> NextProcessID(pid_t after) {
-  struct Close {
-    void operator()(DIR *folder) const { closedir(folder); }
+  // One listing of /proc serves a whole enumeration: it is taken anew when an
+  // enumeration starts (after 0) or the last one is older than a second, so
+  // that stepping through n processes reads the folder once and not n times.
+  struct Listing {
+    std::mutex mutex;
+    std::vector<pid_t> pids;
+    std::chrono::steady_clock::time_point taken;
   };
-  std::unique_ptr<DIR, Close> folder(opendir("/proc"));
-  if (!folder) return std::nullopt;
-  std::optional<pid_t> next;
-  while (const dirent *entry = readdir(folder.get())) {
-    const auto pid = ProcessIDOfName(entry->d_name);
-    if (pid && *pid > after && (!next || *pid < *next)) next = pid;
+  static Listing listing;
+  std::lock_guard lock(listing.mutex);
+  const auto now = std::chrono::steady_clock::now();
+  if (after == 0 || now - listing.taken > std::chrono::seconds(1)) {
+    listing.pids = ListProcessIDs();
+    listing.taken = now;
   }
-  return next;
+  const auto next = std::upper_bound(listing.pids.begin(), listing.pids.end(), after);
+  if (next == listing.pids.end()) return std::nullopt;
+  return *next;
 }
 
 }  // namespace vigil::events

@@ -21,7 +21,9 @@ struct ProcessStatus {
 // The status of a process, or nothing when it does not exist (any more).
 std::optional<ProcessStatus> ReadProcessStatus(pid_t pid);
 
-// The lowest process ID above after that exists, or nothing.
+// The lowest process ID above after in a listing of the processes, or nothing.
+// The listing is taken anew for after 0 (an enumeration starting) and when it
+// is more than a second old; a process in it may have ended since.
 std::optional<pid_t> NextProcessID(pid_t after);
 
 }  // namespace vigil::events

@@ -4,8 +4,11 @@
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/events/file_manager_service.hpp"
+#include "platform/events/process_numbers.hpp"
 #include "platform/events/process_table.hpp"
+#include "platform/events/x_display.hpp"
 #include "platform/events/session_bus.hpp"
+#include "platform/files/catalog.h"
 #include "platform/files/item_locator.hpp"
 #include "platform/text/mac_roman.hpp"
 
@@ -26,6 +29,28 @@ ProcessSerialNumber SerialNumberOf(const ProcessStatus &status) {
   return {kRunningProcessMark | static_cast<UInt32>(status.startTicks & 0x7FFFFFFF),
           static_cast<UInt32>(status.pid)};
 }
+
+}  // namespace
+
+namespace vigil::events {
+
+std::optional<ProcessSerialNumber> SerialNumberOfProcess(pid_t pid) {
+  const auto status = ReadProcessStatus(pid);
+  if (!status) return std::nullopt;
+  return SerialNumberOf(*status);
+}
+
+std::optional<pid_t> RunningProcessID(const ProcessSerialNumber &psn) {
+  if (psn.highLongOfPSN == 0 && psn.lowLongOfPSN == kCurrentProcess) return getpid();
+  if ((psn.highLongOfPSN & kRunningProcessMark) == 0) return std::nullopt;
+  const auto status = ReadProcessStatus(static_cast<pid_t>(psn.lowLongOfPSN));
+  if (!status || SerialNumberOf(*status).highLongOfPSN != psn.highLongOfPSN) return std::nullopt;
+  return status->pid;
+}
+
+}  // namespace vigil::events
+
+namespace {
 
 // The process a serial number names, when it still runs.
 std::optional<ProcessStatus> ProcessOf(const ProcessSerialNumber &psn) {
@@ -64,6 +89,23 @@ void StoreName(const std::string &name, StringPtr out) {
   const size_t length = std::min<size_t>(roman.size(), 31);
   out[0] = static_cast<unsigned char>(length);
   std::memcpy(out + 1, roman.data(), length);
+}
+
+// The creator in the Finder information of the process's program file, else
+// the unknown creator '????'.
+OSType CreatorOfProgram(pid_t pid) {
+  constexpr OSType kUnknownCreator = VIGIL_FOUR_CHAR_CODE('?', '?', '?', '?');
+  std::string executable;
+  FSRef ref;
+  FSCatalogInfo info{};
+  if (vigil::files::ResolvedPath("/proc/" + std::to_string(pid) + "/exe", &executable) != noErr ||
+      vigil::files::RefFromPath(executable, &ref) != noErr ||
+      FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info, nullptr, nullptr, nullptr) != noErr) {
+    return kUnknownCreator;
+  }
+  const UInt8 *creator = info.finderInfo + 4;
+  const OSType code = VIGIL_FOUR_CHAR_CODE(creator[0], creator[1], creator[2], creator[3]);
+  return code != 0 ? code : kUnknownCreator;
 }
 
 void StoreApplicationSpec(pid_t pid, FSSpec *fileSpec) {
@@ -115,7 +157,7 @@ extern "C" OSErr GetProcessInformation(const ProcessSerialNumber *PSN, ProcessIn
   info->processType = isFileManager ? VIGIL_FOUR_CHAR_CODE('F', 'N', 'D', 'R')
                                     : VIGIL_FOUR_CHAR_CODE('A', 'P', 'P', 'L');
   info->processSignature = isFileManager ? VIGIL_FOUR_CHAR_CODE('M', 'A', 'C', 'S')
-                                         : VIGIL_FOUR_CHAR_CODE('?', '?', '?', '?');
+                                         : CreatorOfProgram(status->pid);
   info->processMode = 0;
   info->processLocation = nullptr;
   info->processSize = 0;
@@ -130,5 +172,36 @@ extern "C" OSErr GetProcessInformation(const ProcessSerialNumber *PSN, ProcessIn
 
 extern "C" OSErr SetFrontProcess(const ProcessSerialNumber *PSN) {
   if (PSN == nullptr) return paramErr;
-  return ProcessOf(*PSN) ? noErr : procNotFound;
+  const auto pid = vigil::events::RunningProcessID(*PSN);
+  if (!pid) return procNotFound;
+  vigil::events::ActivateProcessWindow(*pid);
+  return noErr;
+}
+
+extern "C" OSErr GetCurrentProcess(ProcessSerialNumber *PSN) {
+  if (PSN == nullptr) return paramErr;
+  const auto self = vigil::events::SerialNumberOfProcess(getpid());
+  if (!self) return procNotFound;
+  *PSN = *self;
+  return noErr;
+}
+
+extern "C" OSErr GetFrontProcess(ProcessSerialNumber *PSN) {
+  if (PSN == nullptr) return paramErr;
+  const auto pid = vigil::events::ActiveWindowProcess();
+  if (!pid) return GetCurrentProcess(PSN);
+  // A window is active: its process is in front, whether we can name it or not.
+  const auto front = *pid > 0 ? vigil::events::SerialNumberOfProcess(*pid) : std::nullopt;
+  *PSN = front.value_or(ProcessSerialNumber{0, kNoProcess});
+  return front ? noErr : procNotFound;
+}
+
+extern "C" OSErr SameProcess(const ProcessSerialNumber *PSN1, const ProcessSerialNumber *PSN2,
+                             Boolean *result) {
+  if (PSN1 == nullptr || PSN2 == nullptr || result == nullptr) return paramErr;
+  const auto first = vigil::events::RunningProcessID(*PSN1);
+  const auto second = vigil::events::RunningProcessID(*PSN2);
+  if (!first || !second) return procNotFound;
+  *result = *first == *second;
+  return noErr;
 }

@@ -1,7 +1,8 @@
 /* Processes of the stand-in platform: the system's running processes, read from
  * /proc. The desktop's file manager (the owner of the session bus name
  * org.freedesktop.FileManager1) is the process of type 'FNDR' and signature
- * 'MACS'; every other process is of type 'APPL' and signature '????'. */
+ * 'MACS'; every other process is of type 'APPL', with the creator of its
+ * program file's Finder information as its signature, else '????'. */
 #ifndef VIGIL_PLATFORM_EVENTS_PROCESSES_H
 #define VIGIL_PLATFORM_EVENTS_PROCESSES_H
 
@@ -50,6 +51,72 @@ typedef struct ProcessInfoRec {
 } ProcessInfoRec;
 typedef ProcessInfoRec *ProcessInfoRecPtr;
 
+/* The serial number of the current process, as GetNextProcess names it. */
+OSErr GetCurrentProcess(ProcessSerialNumber *PSN);
+
+/* The front process: the owner of the active window of the X server named by
+ * DISPLAY (the window manager's _NET_ACTIVE_WINDOW, else the input focus, and
+ * the window's _NET_WM_PID); the current process when there is no display or
+ * no active window. procNotFound (and {0, kNoProcess}) when the active window
+ * names no process we can see: some other program is in front. */
+OSErr GetFrontProcess(ProcessSerialNumber *PSN);
+
+/* *result is true when both name the same running process ({0,
+ * kCurrentProcess} and this process's own serial number are the same). */
+OSErr SameProcess(const ProcessSerialNumber *PSN1, const ProcessSerialNumber *PSN2,
+                  Boolean *result);
+
+/* Launch parameters: an event (typically open documents) as AECoerceDesc
+ * makes it of typeAppParameters, packed with 2-byte alignment as the platform
+ * laid it out; messageLength bytes of the event's data follow the record. */
+#pragma pack(push, 2)
+typedef struct AppParameters {
+  struct {
+    UInt16 what;       /* 23: a high-level event */
+    UInt32 message;    /* the event class */
+    UInt32 when;       /* TickCount when made */
+    Point where;       /* the event ID, as its four bytes */
+    UInt16 modifiers;
+  } theMsgEvent;
+  UInt32 eventRefCon;
+  UInt32 messageLength;
+} AppParameters;
+#pragma pack(pop)
+typedef AppParameters *AppParametersPtr;
+
+enum {
+  extendedBlock = 0x4C43, /* 'LC' */
+  extendedBlockLen = 32,
+  launchContinue = 0x4000,
+  launchNoFileFlags = 0x0800,
+  launchDontSwitch = 0x0200
+};
+
+typedef struct LaunchParamBlockRec {
+  UInt32 reserved1;
+  UInt16 reserved2;
+  UInt16 launchBlockID;       /* extendedBlock */
+  UInt32 launchEPBLength;     /* extendedBlockLen */
+  UInt16 launchFileFlags;
+  UInt16 launchControlFlags;
+  FSSpecPtr launchAppSpec;    /* the program file */
+  ProcessSerialNumber launchProcessSN; /* out: the new process */
+  UInt32 launchPreferredSize; /* out: 0 */
+  UInt32 launchMinimumSize;   /* out: 0 */
+  UInt32 launchAvailableSize; /* out: 0 */
+  AppParametersPtr launchAppParameters; /* may be null */
+} LaunchParamBlockRec;
+typedef LaunchParamBlockRec *LaunchPBPtr;
+
+/* Starts the program file launchAppSpec names, in a session of its own, with
+ * the items of an open-documents event in launchAppParameters (alias records
+ * or file specifications, one or a list) as its arguments, by path. paramErr
+ * for a block that is not an extended one or has no program; fnfErr when the
+ * file does not exist; permErr when it cannot be run. The launch control
+ * flags are accepted: a new program's windows come up where the window
+ * manager puts them. */
+OSErr LaunchApplication(LaunchPBPtr LaunchParams);
+
 /* Steps *PSN to the next running process in process ID order; procNotFound (and
  * {0, 0}) after the last, paramErr for a serial number that is none of the
  * forms above. */
@@ -59,9 +126,12 @@ OSErr GetNextProcess(ProcessSerialNumber *PSN);
  * for null arguments or a record length below 60. */
 OSErr GetProcessInformation(const ProcessSerialNumber *PSN, ProcessInfoRec *info);
 
-/* Brings a process to the front. Desktops let a program raise only its own
- * windows, and the file manager raises its own when it shows items, so this
- * answers noErr for a running process and procNotFound for one that ended. */
+/* Brings a process to the front: on X11 its top-level window (found by
+ * _NET_WM_PID) is activated through the window manager, or given the input
+ * focus and raised when no window manager runs. A running process without a
+ * window (or no display) answers noErr: there is nothing to raise, as with the
+ * file manager, which raises its own windows when it shows items. procNotFound
+ * for a process that ended. */
 OSErr SetFrontProcess(const ProcessSerialNumber *PSN);
 
 #ifdef __cplusplus

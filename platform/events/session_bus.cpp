@@ -17,6 +17,14 @@ namespace {
 // The bus daemon answers its own calls at once; waiting longer means it is stuck.
 constexpr int kBusDaemonTimeoutMilliseconds = 2000;
 
+std::string SystemBusAddress() {
+  if (const char *address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+      address != nullptr && *address != '\0') {
+    return address;
+  }
+  return "unix:path=/run/dbus/system_bus_socket";
+}
+
 std::string SessionBusAddress() {
   if (const char *address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
       address != nullptr && *address != '\0') {
@@ -81,9 +89,10 @@ struct SharedConnection {
   UInt32 failedAtTicks = 0;
 };
 
-SharedConnection &Shared() {
-  static SharedConnection shared;
-  return shared;
+SharedConnection &Shared(MessageBus bus) {
+  static SharedConnection session;
+  static SharedConnection system;
+  return bus == MessageBus::kSystem ? system : session;
 }
 
 // A private connection (never the library's shared one, which would end the
@@ -105,8 +114,8 @@ Connection Open(const std::string &address) {
 
 // The connection for the current address, under the caller's lock; null when
 // there is no bus to be reached.
-DBusConnection *CurrentConnection(SharedConnection &shared) {
-  const std::string address = SessionBusAddress();
+DBusConnection *CurrentConnection(SharedConnection &shared, MessageBus bus) {
+  const std::string address = bus == MessageBus::kSystem ? SystemBusAddress() : SessionBusAddress();
   if (address.empty()) {
     shared.connection.reset();
     return nullptr;
@@ -129,9 +138,9 @@ DBusConnection *CurrentConnection(SharedConnection &shared) {
   return shared.connection.get();
 }
 
-OSErr Call(SharedConnection &shared, DBusMessage *call, int timeoutMilliseconds,
+OSErr Call(MessageBus bus, SharedConnection &shared, DBusMessage *call, int timeoutMilliseconds,
            Message *reply) {
-  DBusConnection *connection = CurrentConnection(shared);
+  DBusConnection *connection = CurrentConnection(shared, bus);
   if (connection == nullptr) return connectionInvalid;
   ErrorHolder error;
   Message answer(dbus_connection_send_with_reply_and_block(connection, call, timeoutMilliseconds,
@@ -150,10 +159,14 @@ OSErr Call(SharedConnection &shared, DBusMessage *call, int timeoutMilliseconds,
 
 }  // namespace
 
-OSErr CallOnSessionBus(DBusMessage *call, int timeoutMilliseconds, Message *reply) {
-  SharedConnection &shared = Shared();
+OSErr CallOnBus(MessageBus bus, DBusMessage *call, int timeoutMilliseconds, Message *reply) {
+  SharedConnection &shared = Shared(bus);
   std::lock_guard lock(shared.mutex);
-  return Call(shared, call, timeoutMilliseconds, reply);
+  return Call(bus, shared, call, timeoutMilliseconds, reply);
+}
+
+OSErr CallOnSessionBus(DBusMessage *call, int timeoutMilliseconds, Message *reply) {
+  return CallOnBus(MessageBus::kSession, call, timeoutMilliseconds, reply);
 }
 
 std::optional<pid_t> SessionBusNameOwnerProcess(const char *name) {
@@ -164,10 +177,10 @@ std::optional<pid_t> SessionBusNameOwnerProcess(const char *name) {
                                           DBUS_TYPE_INVALID)) {
     return std::nullopt;
   }
-  SharedConnection &shared = Shared();
+  SharedConnection &shared = Shared(MessageBus::kSession);
   std::lock_guard lock(shared.mutex);
   Message reply;
-  if (Call(shared, query.get(), kBusDaemonTimeoutMilliseconds, &reply) != noErr) {
+  if (Call(MessageBus::kSession, shared, query.get(), kBusDaemonTimeoutMilliseconds, &reply) != noErr) {
     return std::nullopt;
   }
   dbus_uint32_t pid = 0;

@@ -1,7 +1,9 @@
-// The process's connection to the desktop session's message bus (D-Bus), for
-// the platform's events and process queries. The bus is found from
-// DBUS_SESSION_BUS_ADDRESS, else the per-user socket $XDG_RUNTIME_DIR/bus; a bus
-// is never started for us. The connection is opened on first use and opened
+// The process's connections to the desktop session's message bus (D-Bus), for
+// the platform's events and process queries, and to the system bus, for the
+// power requests. The session bus is found from DBUS_SESSION_BUS_ADDRESS, else
+// the per-user socket $XDG_RUNTIME_DIR/bus; the system bus from
+// DBUS_SYSTEM_BUS_ADDRESS, else its well-known socket. A bus is never started
+// for us. The connection is opened on first use and opened
 // again when the address changes or the bus went away.
 #pragma once
 
@@ -21,11 +23,14 @@ struct MessageRelease {
 };
 using Message = std::unique_ptr<DBusMessage, MessageRelease>;
 
+enum class MessageBus { kSession, kSystem };
+
 // Sends a method call and waits at most timeoutMilliseconds for its answer.
 // Answers noErr with the reply, or: connectionInvalid when there is no bus or
 // it went away, procNotFound when no process owns (or can be started for) the
 // destination, errAETimeout when no answer came in time, errAEEventNotHandled
 // for any other error the receiver answered.
+OSErr CallOnBus(MessageBus bus, DBusMessage *call, int timeoutMilliseconds, Message *reply);
 OSErr CallOnSessionBus(DBusMessage *call, int timeoutMilliseconds, Message *reply);
 
 // The process ID of the owner of a bus name; nothing when the name has no owner

@@ -1,0 +1,55 @@
+#include "app/application_events.hpp"
+
+#include "lib/events/application_launching.h"
+#include "lib/events/self_events.h"
+#include "platform/core/four_char_code.h"
+#include "platform/core/result_codes.h"
+#include "platform/files/catalog.h"
+#include "tests/support/temp_folder.hpp"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace vigil::app {
+namespace {
+
+FSSpec SpecOf(const std::string &path) {
+  FSRef ref;
+  FSSpec spec{};
+  EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8 *>(path.c_str()), &ref, nullptr), noErr);
+  EXPECT_EQ(FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &spec, nullptr), noErr);
+  return spec;
+}
+
+TEST(ApplicationEvents, OpenAndQuitReachTheFrontEnd) {
+  testing::TempFolder temp;
+  const std::string first = temp.File("first.vigil", "1");
+  const std::string second = temp.File("second watch.vigil", "2");
+  std::vector<std::string> opened;
+  int quits = 0;
+  {
+    ApplicationEventHandlers handlers(
+        [&](const std::string &path) {
+          opened.push_back(path);
+          return path != second;
+        },
+        [&] { ++quits; });
+    const FSSpec spec = SpecOf(first);
+    ASSERT_EQ(AESendOpenDocumentToSelf(&spec), noErr);
+    // A list of alias records, as another program's open event carries them.
+    const FSSpec both[] = {SpecOf(first), SpecOf(second)};
+    const ProcessSerialNumber self{0, kCurrentProcess};
+    EXPECT_EQ(OpenDocumentsWithRunningApplication(&self, both, 2), fnfErr);  // second refused
+    ASSERT_EQ(OpenDocumentsWithRunningApplicationCustom(&self, both, 1, VIGIL_FOUR_CHAR_CODE('M', 'A', 'C', 'S')), noErr);
+    ASSERT_EQ(AESendQuitApplicationToSelf(kAEAsk), noErr);
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{first, first, second, first}));
+  EXPECT_EQ(quits, 1);
+  // Once the front end is gone, nothing takes the events.
+  EXPECT_EQ(AESendQuitApplicationToSelf(kAEAsk), errAEEventNotHandled);
+}
+
+}  // namespace
+}  // namespace vigil::app

@@ -1,0 +1,196 @@
+#include "platform/core/four_char_code.h"
+#include "platform/core/result_codes.h"
+#include "platform/events/apple_events.h"
+#include "platform/events/event_queue.h"
+#include "platform/events/object_specifiers.h"
+#include "platform/events/processes.h"
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr FourCharCode Code(const char (&text)[5]) {
+  return VIGIL_FOUR_CHAR_CODE(text[0], text[1], text[2], text[3]);
+}
+
+std::string DataOf(const AEDesc &desc) {
+  std::string data(static_cast<size_t>(AEGetDescDataSize(&desc)), '\0');
+  AEGetDescData(&desc, data.data(), static_cast<Size>(data.size()));
+  return data;
+}
+
+TEST(DescriptorLists, ItemsAreAppendedReplacedReadAndDeleted) {
+  AEDesc list;
+  ASSERT_EQ(AECreateList(nullptr, 0, false, &list), noErr);
+  long count = -1;
+  ASSERT_EQ(AECountItems(&list, &count), noErr);
+  EXPECT_EQ(count, 0);
+  ASSERT_EQ(AEPutPtr(&list, 0, typeChar, "one", 3), noErr);
+  ASSERT_EQ(AEPutPtr(&list, 2, typeChar, "two", 3), noErr);  // count + 1 appends
+  ASSERT_EQ(AEPutPtr(&list, 1, typeChar, "uno", 3), noErr);  // replaces
+  EXPECT_EQ(AEPutPtr(&list, 4, typeChar, "far", 3), errAEIllegalIndex);
+  AEDesc nested;
+  ASSERT_EQ(AEDuplicateDesc(&list, &nested), noErr);
+  ASSERT_EQ(AEPutDesc(&list, 0, &nested), noErr);  // a list inside a list
+  ASSERT_EQ(AECountItems(&list, &count), noErr);
+  EXPECT_EQ(count, 3);
+
+  char text[8] = {};
+  Size size = 0;
+  DescType type = 0;
+  AEKeyword keyword = 1;
+  ASSERT_EQ(AEGetNthPtr(&list, 1, typeChar, &keyword, &type, text, sizeof text, &size), noErr);
+  EXPECT_EQ(std::string(text, size), "uno");
+  EXPECT_EQ(keyword, 0u);
+  EXPECT_EQ(AEGetNthPtr(&list, 2, typeSInt32, nullptr, nullptr, text, sizeof text, nullptr),
+            errAECoercionFail);
+  EXPECT_EQ(AEGetNthPtr(&list, 0, typeWildCard, nullptr, nullptr, text, sizeof text, nullptr),
+            errAEIllegalIndex);
+  AEDesc inner;
+  ASSERT_EQ(AEGetNthDesc(&list, 3, typeAEList, nullptr, &inner), noErr);
+  ASSERT_EQ(AEGetNthPtr(&inner, 2, typeChar, nullptr, nullptr, text, sizeof text, &size), noErr);
+  EXPECT_EQ(std::string(text, size), "two");
+  ASSERT_EQ(AEDeleteItem(&list, 1), noErr);
+  ASSERT_EQ(AECountItems(&list, &count), noErr);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(AEDeleteItem(&list, 3), errAEIllegalIndex);
+
+  AEDesc plain;
+  ASSERT_EQ(AECreateDesc(typeChar, "x", 1, &plain), noErr);
+  EXPECT_EQ(AECountItems(&plain, &count), errAEWrongDataType);
+  EXPECT_EQ(AEPutPtr(&plain, 0, typeChar, "y", 1), errAEWrongDataType);
+  for (AEDesc *desc : {&list, &nested, &inner, &plain}) AEDisposeDesc(desc);
+}
+
+TEST(DescriptorLists, RecordsAndObjectSpecifiers) {
+  AEDesc record;
+  ASSERT_EQ(AECreateList(nullptr, 0, true, &record), noErr);
+  EXPECT_EQ(record.descriptorType, static_cast<DescType>(typeAERecord));
+  const SInt32 number = 5;
+  ASSERT_EQ(AEPutKeyPtr(&record, Code("numb"), typeSInt32, &number, sizeof number), noErr);
+  ASSERT_EQ(AEPutKeyPtr(&record, Code("name"), typeChar, "vigil", 5), noErr);
+  ASSERT_EQ(AEPutKeyPtr(&record, Code("numb"), typeSInt32, &number, sizeof number), noErr);
+  long count = 0;
+  ASSERT_EQ(AECountItems(&record, &count), noErr);
+  EXPECT_EQ(count, 2);  // the same keyword replaces
+  AEKeyword keyword = 0;
+  ASSERT_EQ(AEGetNthPtr(&record, 2, typeWildCard, &keyword, nullptr, nullptr, 0, nullptr), noErr);
+  EXPECT_EQ(keyword, Code("name"));
+  AEDesc name;
+  ASSERT_EQ(AEGetKeyDesc(&record, Code("name"), typeChar, &name), noErr);
+  EXPECT_EQ(DataOf(name), "vigil");
+  EXPECT_EQ(AEGetKeyPtr(&record, Code("none"), typeWildCard, nullptr, nullptr, 0, nullptr),
+            errAEDescNotFound);
+
+  AEDesc application{typeNull, nullptr};
+  AEDesc specifier;
+  ASSERT_EQ(CreateObjSpecifier(cProcess, &application, formName, &name, true, &specifier), noErr);
+  EXPECT_EQ(name.dataHandle, nullptr);  // disposed of as asked
+  EXPECT_EQ(specifier.descriptorType, static_cast<DescType>(typeObjectSpecifier));
+  DescType desired = 0;
+  ASSERT_EQ(AEGetKeyPtr(&specifier, keyAEDesiredClass, typeType, nullptr, &desired, sizeof desired,
+                        nullptr),
+            noErr);
+  EXPECT_EQ(desired, static_cast<DescType>(cProcess));
+  AEDesc key;
+  ASSERT_EQ(AEGetKeyDesc(&specifier, keyAEKeyData, typeChar, &key), noErr);
+  EXPECT_EQ(DataOf(key), "vigil");
+  AEDesc container;
+  ASSERT_EQ(AEGetKeyDesc(&specifier, keyAEContainer, typeWildCard, &container), noErr);
+  EXPECT_EQ(container.descriptorType, static_cast<DescType>(typeNull));
+  AEDesc asRecord;
+  ASSERT_EQ(AECoerceDesc(&specifier, typeAERecord, &asRecord), noErr);
+  EXPECT_EQ(DataOf(asRecord), DataOf(specifier));
+  AEDesc asText;
+  EXPECT_EQ(AECoerceDesc(&specifier, typeChar, &asText), errAECoercionFail);
+  EXPECT_EQ(asText.dataHandle, nullptr);
+  for (AEDesc *desc : {&record, &specifier, &key, &container, &asRecord}) AEDisposeDesc(desc);
+}
+
+TEST(DescriptorLists, EventsBecomeLaunchParameters) {
+  const ProcessSerialNumber self{0, kCurrentProcess};
+  AEAddressDesc address;
+  ASSERT_EQ(AECreateDesc(typeProcessSerialNumber, &self, sizeof self, &address), noErr);
+  AppleEvent event;
+  ASSERT_EQ(AECreateAppleEvent(kCoreEventClass, kAEOpenDocuments, &address, 7, 0, &event), noErr);
+  AEDesc parameters;
+  ASSERT_EQ(AECoerceDesc(&event, typeAppParameters, &parameters), noErr);
+  ASSERT_GE(AEGetDescDataSize(&parameters), static_cast<Size>(sizeof(AppParameters)));
+  AppParameters header;
+  std::memcpy(&header, *parameters.dataHandle, sizeof header);
+  EXPECT_EQ(header.theMsgEvent.what, 23);
+  const UInt32 message = header.theMsgEvent.message;  // packed: read out before comparing
+  const UInt32 length = header.messageLength;
+  EXPECT_EQ(message, static_cast<UInt32>(kCoreEventClass));
+  EXPECT_EQ(length, static_cast<UInt32>(AEGetDescDataSize(&event)));
+  for (AEDesc *desc : {&address, &event, &parameters}) AEDisposeDesc(desc);
+}
+
+OSErr Answer(const AppleEvent *, AppleEvent *, SRefCon refcon) {
+  return static_cast<OSErr>(reinterpret_cast<intptr_t>(refcon));
+}
+
+OSErr AEReturnOther(const AppleEvent *, AppleEvent *, SRefCon) { return 1; }
+
+TEST(EventHandlers, ExactPairsBeforeWildcards) {
+  const AEEventClass eventClass = Code("tabl");
+  ASSERT_EQ(AEInstallEventHandler(eventClass, typeWildCard, Answer, reinterpret_cast<SRefCon>(-2), false), noErr);
+  ASSERT_EQ(AEInstallEventHandler(eventClass, Code("exac"), Answer, reinterpret_cast<SRefCon>(-1), false), noErr);
+  const ProcessSerialNumber self{0, kCurrentProcess};
+  AEAddressDesc address;
+  ASSERT_EQ(AECreateDesc(typeProcessSerialNumber, &self, sizeof self, &address), noErr);
+  const auto send = [&](AEEventID eventID) {
+    AppleEvent event;
+    AECreateAppleEvent(eventClass, eventID, &address, kAutoGenerateReturnID, 0, &event);
+    const OSErr error = AESend(&event, nullptr, kAENoReply, kAENormalPriority, kAEDefaultTimeout,
+                               nullptr, nullptr);
+    AEDisposeDesc(&event);
+    return error;
+  };
+  EXPECT_EQ(send(Code("exac")), -1);
+  EXPECT_EQ(send(Code("othr")), -2);
+  AEEventHandlerUPP handler = nullptr;
+  SRefCon refcon = nullptr;
+  ASSERT_EQ(AEGetEventHandler(eventClass, Code("exac"), &handler, &refcon, false), noErr);
+  EXPECT_EQ(handler, Answer);
+  EXPECT_EQ(AERemoveEventHandler(eventClass, Code("exac"), AEReturnOther, false),
+            errAEHandlerNotFound);
+  EXPECT_EQ(AERemoveEventHandler(eventClass, Code("exac"), Answer, false), noErr);
+  EXPECT_EQ(send(Code("exac")), -2);
+  EXPECT_EQ(AERemoveEventHandler(eventClass, typeWildCard, nullptr, false), noErr);
+  EXPECT_EQ(send(Code("exac")), errAEEventNotHandled);
+  EXPECT_EQ(AEInstallEventHandler(eventClass, typeWildCard, nullptr, nullptr, false), paramErr);
+  AEDisposeDesc(&address);
+}
+
+TEST(EventQueue, WaitingWakesForAPostedEvent) {
+  FlushEvents(everyEvent, 0);
+  EventRecord event;
+  EXPECT_FALSE(EventAvail(everyEvent, &event));
+  EXPECT_EQ(event.what, nullEvent);
+  std::thread poster([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    PostEvent(keyDown, 0x0C71);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitNextEvent(keyDownMask, &event, 600, nullptr));  // ten seconds at most
+  poster.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(event.what, keyDown);
+  EXPECT_EQ(event.message, 0x0C71u);
+  EXPECT_FALSE(GetNextEvent(everyEvent, &event));
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(PostEvent(mouseDown, static_cast<UInt32>(i)), noErr);
+  EXPECT_EQ(PostEvent(mouseDown, 64), queueFull);
+  EXPECT_FALSE(EventAvail(keyDownMask, nullptr));
+  ASSERT_TRUE(GetNextEvent(everyEvent, &event));
+  EXPECT_EQ(event.message, 0u);  // first in, first out
+  FlushEvents(everyEvent, 0);
+  EXPECT_FALSE(EventAvail(everyEvent, nullptr));
+}
+
+}  // namespace

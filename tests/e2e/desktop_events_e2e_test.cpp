@@ -1,0 +1,190 @@
+// Events to the file manager and to other processes reach the desktop's
+// services: recording stand-ins on private buses, never the machine's own.
+#include "lib/events/application_launching.h"
+#include "lib/events/finder_events.h"
+#include "lib/events/process_utilities.h"
+#include "lib/events/self_events.h"
+#include "lib/events/user_attention.h"
+#include "platform/core/four_char_code.h"
+#include "platform/core/result_codes.h"
+#include "platform/files/catalog.h"
+#include "tests/support/private_buses.hpp"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vigil::testing::PrivateBuses;
+
+FSSpec SpecOf(const std::string &path) {
+  FSRef ref;
+  FSSpec spec{};
+  EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8 *>(path.c_str()), &ref, nullptr), noErr);
+  EXPECT_EQ(FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &spec, nullptr), noErr);
+  return spec;
+}
+
+// The address of a temporary, valid to the end of the full expression.
+const FSSpec *Ptr(const FSSpec &spec) { return &spec; }
+
+class DesktopEvents : public ::testing::Test {
+ protected:
+  DesktopEvents()
+      : buses_(VIGIL_SYSTEM_PYTHON, VIGIL_E2E_DIR "/../support/recording_bus_service.py") {
+    environment_.set("DISPLAY", std::nullopt);
+  }
+
+  void StartDesktop() {
+    ASSERT_TRUE(buses_.StartService("session", "session",
+                                    {"org.freedesktop.FileManager1", "org.freedesktop.portal.Desktop",
+                                     "org.gnome.SessionManager"}));
+    ASSERT_TRUE(buses_.StartService("system", "system", {"org.freedesktop.login1"}));
+  }
+
+  // Waits for a record to have the lines expected (calls are recorded as they
+  // are answered, so they are there once the sender has its answer).
+  std::string Session() const { return buses_.Record("session"); }
+  std::string System() const { return buses_.Record("system"); }
+
+  vigil::testing::ScopedEnvironment environment_;
+  PrivateBuses buses_;
+};
+
+TEST_F(DesktopEvents, FileManagerCommandsReachTheirServices) {
+  StartDesktop();
+  const auto &temp = buses_.temp();
+  const std::string file = temp.File("docs/notes one.txt", "n");
+  const std::string folder = temp.Folder("docs/inner");
+  const std::string base = "file://" + temp.path() + "/docs";
+
+  ASSERT_EQ(AEFinderRevealSelection(Ptr(SpecOf(file))), noErr);
+  ASSERT_EQ(AEFinderOpenFSSpec(Ptr(SpecOf(folder))), noErr);
+  ASSERT_EQ(AEFinderOpenSelection(Ptr(SpecOf(file))), noErr);
+  ASSERT_EQ(AEFinderUpdateItem(Ptr(SpecOf(file))), noErr);
+  ASSERT_EQ(AEFinderQuitAll(), noErr);
+  EXPECT_EQ(Session(), "ShowItems [" + base + "/notes%20one.txt]\n"
+                       "ShowFolders [" + base + "/inner]\n"
+                       "OpenURI  " + base + "/notes%20one.txt {}\n"
+                       "Logout 0\n");
+
+  ASSERT_EQ(AEFinderShutDown(), noErr);
+  ASSERT_EQ(AEFinderRestart(), noErr);
+  ASSERT_EQ(AEFinderSleep(), noErr);
+  EXPECT_EQ(System(), "PowerOff true\nReboot true\nSuspend true\n");
+
+  // The file manager is the owner of its bus name.
+  ProcessSerialNumber finder;
+  ASSERT_EQ(FindTypeCreatorProcess(VIGIL_FOUR_CHAR_CODE('F', 'N', 'D', 'R'), VIGIL_FOUR_CHAR_CODE('M', 'A', 'C', 'S'), &finder), noErr);
+  EXPECT_EQ(finder.lowLongOfPSN, static_cast<UInt32>(buses_.ServicePid(0)));
+  EXPECT_EQ(SwitchToFinderProcess(), noErr);
+}
+
+TEST_F(DesktopEvents, MissingServicesAndItems) {
+  const std::string file = buses_.temp().File("gone.txt", "x");
+  const FSSpec spec = SpecOf(file);
+  EXPECT_EQ(AEFinderRevealSelection(&spec), procNotFound);
+  EXPECT_EQ(AEFinderShutDown(), procNotFound);
+  EXPECT_EQ(AEFinderQuitAll(), procNotFound);
+  EXPECT_EQ(AEFinderUpdateItem(&spec), noErr);  // nothing to tell
+  std::filesystem::remove(file);
+  EXPECT_EQ(AEFinderOpenFSSpec(&spec), fnfErr);
+  EXPECT_EQ(AEFinderOpenFSSpec(nullptr), paramErr);
+  EXPECT_EQ(AEFinderUpdateItem(nullptr), paramErr);
+}
+
+// Without the portal, files open through xdg-open: here a stand-in found in
+// PATH that records what it was given, and answers as the test tells it.
+TEST_F(DesktopEvents, WithoutThePortalXdgOpenOpensFiles) {
+  const auto &temp = buses_.temp();
+  const std::string record = temp / "opened";
+  temp.File("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> " + record +
+                                "\n[ -e " + temp.path() + "/refuse ] && exit 4\nexit 0\n");
+  chmod((temp / "bin/xdg-open").c_str(), 0755);
+  environment_.set("PATH", temp / "bin");
+  const FSSpec file = SpecOf(temp.File("report one.txt", "r"));
+  ASSERT_EQ(AEFinderOpenFSSpec(&file), noErr);
+  temp.File("refuse", "");
+  EXPECT_EQ(AEFinderOpenFSSpec(&file), errAEEventNotHandled);
+  std::ifstream opened(record);
+  std::stringstream text;
+  text << opened.rdbuf();
+  const std::string uri = "file://" + temp.path() + "/report%20one.txt\n";
+  EXPECT_EQ(text.str(), uri + uri);
+  environment_.set("PATH", temp / "nowhere");
+  EXPECT_EQ(AEFinderOpenFSSpec(&file), errAEEventNotHandled);
+}
+
+TEST_F(DesktopEvents, NotificationsForTheUser) {
+  const unsigned char message[] = "\x0B" "Caf\x8E ready";  // Mac OS Roman
+  EXPECT_EQ(AENotifyUser(0, nullptr, message, nullptr), procNotFound);
+  ASSERT_TRUE(buses_.StartService("session", "session", {"org.freedesktop.Notifications"}));
+  ASSERT_EQ(AENotifyUser(0, nullptr, message, nullptr), noErr);
+  Handle sound = reinterpret_cast<Handle>(-1);  // the system's sound
+  ASSERT_EQ(AENotifyUser(128, sound, message, StandardAEInteractionIdleProc), noErr);
+  EXPECT_EQ(Session(), "Notify vigil 0 vigil Caf\xC3\xA9 ready  [] {suppress-sound:true} -1\n"
+                       "Notify vigil 0 vigil Caf\xC3\xA9 ready  [] {suppress-sound:false} -1\n");
+}
+
+// A child process of the test: it quits on SIGTERM as a program asked to quit.
+TEST_F(DesktopEvents, QuitReachesAnotherProcessAsATermination) {
+  const pid_t child = fork();
+  if (child == 0) {
+    pause();
+    _exit(3);
+  }
+  ProcessSerialNumber psn{0, kNoProcess};
+  while (GetNextProcess(&psn) == noErr && psn.lowLongOfPSN != static_cast<UInt32>(child)) {
+  }
+  ASSERT_EQ(psn.lowLongOfPSN, static_cast<UInt32>(child));
+  const FSSpec document = SpecOf(buses_.temp().File("doc.txt", "d"));
+  EXPECT_EQ(OpenDocumentsWithRunningApplication(&psn, &document, 1), errAEEventNotHandled);
+  ASSERT_EQ(AESendQuitApplicationToProcess(&psn, kAENo), noErr);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(AESendQuitApplicationToProcess(&psn, kAENo), procNotFound);
+}
+
+TEST_F(DesktopEvents, LaunchingWithDocuments) {
+  const auto &temp = buses_.temp();
+  // A program that writes its arguments, one a line, and ends.
+  const std::string program = temp.File("bin/writer", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.out.tmp\"\nmv \"$0.out.tmp\" \"$0.out\"\n");
+  chmod(program.c_str(), 0755);
+  const FSSpec documents[] = {SpecOf(temp.File("a b.txt", "a")), SpecOf(temp.Folder("c"))};
+  ASSERT_EQ(SimpleLaunchApplicationWithDocuments(Ptr(SpecOf(program)), documents, 2, false), noErr);
+  const std::string output = program + ".out";
+  for (int i = 0; i < 500 && !std::filesystem::exists(output); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::ifstream written(output);
+  std::stringstream text;
+  text << written.rdbuf();
+  EXPECT_EQ(text.str(), temp.path() + "/a b.txt\n" + temp.path() + "/c\n");
+
+  std::filesystem::remove(output);
+  ASSERT_EQ(SimpleLaunchApplication(Ptr(SpecOf(program)), true), noErr);
+  for (int i = 0; i < 500 && !std::filesystem::exists(output); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(std::filesystem::exists(output));
+
+  const FSSpec notProgram = SpecOf(temp.File("plain.txt", "p"));
+  EXPECT_EQ(SimpleLaunchApplication(&notProgram, true), permErr);
+  EXPECT_EQ(SimpleLaunchApplicationWithDocuments(Ptr(SpecOf(program)), documents, 0, false), paramErr);
+  EXPECT_EQ(SimpleLaunchApplicationWithDocuments(nullptr, documents, 1, false), paramErr);
+  EXPECT_EQ(OpenApplicationWithFilesByCreator(VIGIL_FOUR_CHAR_CODE('Z', 'z', 'z', 'z'), 1, documents, false), nsvErr);
+}
+
+}  // namespace
