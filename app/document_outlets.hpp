@@ -30,6 +30,9 @@ struct DocumentOutlets {
   desktop::CheckBox *mCheckBoxStartWhenDocumentOpened = nullptr;
   desktop::TextField *mOpenFilePath1 = nullptr;
   desktop::TextField *mOpenFilePath2 = nullptr;
+  // Settings of our own beyond the fifteen of a settings document.
+  desktop::CheckBox *mCheckContentsChangeCheckBox = nullptr;
+  desktop::TextField *mQuietPeriodTextField = nullptr;  // seconds
 };
 
 }  // namespace vigil::app

@@ -15,6 +15,8 @@
 #include "platform/files/catalog.h"
 #include "platform/text/cf_string.h"
 
+#include <cmath>
+
 
 namespace vigil::app {
 
@@ -139,6 +141,11 @@ void MyDocument::buttonStartStop(const void *sender) {
 
   mItemCountWasDifferent = 0;
   mModDateWasDifferent = 0;
+  mContentsWereDifferent = 0;
+  mContentChanges.clear();
+  mLastCheckContents.reset();
+  mQuietSince.reset();
+  mFolderWasMissing = false;
   mQueryProblem.clear();
   mQueryProblemShown = false;
   const std::string path = FieldText(mOutlets.mFilePathTextField);
@@ -189,11 +196,17 @@ void MyDocument::checkTimerFiredDelayed(const void *) {
       return;
     }
   }
-  if (hasTargetChanged() == 1) {
+  const ExaminationMark before = examinationMark();
+  const bool changed = hasTargetChanged() == 1;
+  const bool flagged = mItemCountWasDifferent || mModDateWasDifferent || mContentsWereDifferent;
+  const bool held = changed && holdForQuietPeriod(before, !flagged);
+  mFolderWasMissing = changed && !flagged;
+  if (!changed) mQuietSince.reset();  // a folder that came back as it was
+  if (changed && !held) {
     if (mChangeListener) {
-      const bool flagged = mItemCountWasDifferent || mModDateWasDifferent;
       mChangeListener({FieldText(mOutlets.mFilePathTextField), mItemCountWasDifferent != 0,
-                       mCurrentCheckItemCount, mModDateWasDifferent != 0, !flagged});
+                       mCurrentCheckItemCount, mModDateWasDifferent != 0, !flagged,
+                       mContentChanges.lines()});
     }
     handleUserActionsForChangedTarget();
   }
@@ -294,6 +307,10 @@ void MyDocument::saveUIState() {
   mStopCheckingForChangesOnChange = BooleanOf(mOutlets.mStopCheckingForChangesCheckBox);
   mCheckItemCountChange = BooleanOf(mOutlets.mCheckItemCountChangeCheckBox);
   mCheckModDateChange = BooleanOf(mOutlets.mCheckModificationDateChangeCheckBox);
+  mCheckContentsChange = BooleanOf(mOutlets.mCheckContentsChangeCheckBox);
+  // Seconds; anything that is not a positive number means none.
+  const double quiet = mOutlets.mQuietPeriodTextField != nullptr ? mOutlets.mQuietPeriodTextField->doubleValue() : 0;
+  mQuietPeriodSeconds = std::isfinite(quiet) && quiet > 0 ? quiet : 0;
 }
 
 void MyDocument::setFileIntoWindow(std::string_view path) {
@@ -311,6 +328,8 @@ DocBool MyDocument::hasTargetChanged() {
 
   OSErr countResult = noErr;
   OSErr dateResult = noErr;
+  // The entries are read only with their criterion on: they cost a status call each.
+  const OSErr contentsResult = mCheckContentsChange ? examineContents() : noErr;
   if (mFirstTargetCheck) {
     UInt32 count = 0;
     countResult = FSpCountItems(&mFileSpec, &count);
@@ -336,11 +355,54 @@ DocBool MyDocument::hasTargetChanged() {
       }
     }
   }
-  noteQueryResults(countResult, dateResult);
-  return (mItemCountWasDifferent || mModDateWasDifferent) ? 1 : 0;
+  noteQueryResults(countResult, dateResult, contentsResult);
+  return (mItemCountWasDifferent || mModDateWasDifferent || mContentsWereDifferent) ? 1 : 0;
 }
 
-void MyDocument::noteQueryResults(OSErr countResult, OSErr dateResult) {
+MyDocument::ExaminationMark MyDocument::examinationMark() const {
+  return {mItemCountWasDifferent, mModDateWasDifferent, mCurrentCheckItemCount, mLastCheckModDate,
+          mContentChanges.total()};
+}
+
+bool MyDocument::holdForQuietPeriod(const ExaminationMark &before, bool folderMissing) {
+  if (mQuietPeriodSeconds <= 0) return false;
+  // A change the flags already carried counts again when its value moved on.
+  const bool newDifference =
+      (mItemCountWasDifferent && (!before.itemCountFlag || mCurrentCheckItemCount != before.itemCount)) ||
+      (mModDateWasDifferent && (!before.modDateFlag || mLastCheckModDate != before.modDate)) ||
+      mContentChanges.total() != before.contentChanges || (folderMissing && !mFolderWasMissing);
+  const UInt32 now = uptimeSeconds();
+  if (newDifference || !mQuietSince) {
+    mQuietSince = now;
+    return true;
+  }
+  if (now - *mQuietSince < mQuietPeriodSeconds) return true;
+  mQuietSince.reset();
+  return false;
+}
+
+OSErr MyDocument::examineContents() {
+  std::string path(4096, '\0');
+  OSStatus result = FSRefMakePath(&mFileRef, reinterpret_cast<UInt8 *>(path.data()),
+                                  static_cast<UInt32>(path.size()));
+  if (result != noErr) return static_cast<OSErr>(result);
+  path.resize(path.find('\0'));
+  FolderSnapshot now;
+  if (const OSErr error = FolderSnapshot::Take(path, &now); error != noErr) return error;
+  // The first examination with the criterion on takes its baseline.
+  if (mLastCheckContents && !mFirstTargetCheck) {
+    std::size_t total = 0;
+    auto changes = CompareSnapshots(*mLastCheckContents, now, ContentChangeLog::kKept, &total);
+    if (total != 0) {
+      mContentsWereDifferent = 1;
+      mContentChanges.add(std::move(changes), total);
+    }
+  }
+  mLastCheckContents = std::move(now);
+  return noErr;
+}
+
+void MyDocument::noteQueryResults(OSErr countResult, OSErr dateResult, OSErr contentsResult) {
   std::string problem;
   if (countResult != noErr) {
     problem = FormatWithInteger(LocalizedString("The item count cannot be read (error %d)."),
@@ -350,6 +412,11 @@ void MyDocument::noteQueryResults(OSErr countResult, OSErr dateResult) {
     if (!problem.empty()) problem += " ";
     problem += FormatWithInteger(
         LocalizedString("The modification date cannot be read (error %d)."), dateResult);
+  }
+  if (contentsResult != noErr) {
+    if (!problem.empty()) problem += " ";
+    problem += FormatWithInteger(LocalizedString("The folder's entries cannot be read (error %d)."),
+                                 contentsResult);
   }
   if (problem != mQueryProblem) {
     mQueryProblem = std::move(problem);
@@ -363,6 +430,8 @@ void MyDocument::handleUserActionsForChangedTarget() {
   if (mRevealTargetOnChange) revealFolder();
   mModDateWasDifferent = 0;
   mItemCountWasDifferent = 0;
+  mContentsWereDifferent = 0;
+  mContentChanges.clear();
   if (mStopCheckingForChangesOnChange) {
     const uint64_t watch = mWatchNumber;
     performAfterDelay(kDelayedHalfSeconds, [this, watch] {
@@ -404,6 +473,12 @@ void MyDocument::sendEMail(const void *) {
   }
   if (mItemCountWasDifferent) {
     body += FormatWithInteger(LocalizedString("ItemCountDifferent"), mCurrentCheckItemCount);
+  }
+  // What changed inside the folder follows the standard body, after a blank line.
+  if (mCheckContentsChange && !mContentChanges.empty()) {
+    if (!body.ends_with('\n')) body += '\n';
+    body += '\n';
+    for (const std::string &line : mContentChanges.lines()) body += line + "\n";
   }
   if (!mServices.mail().deliverMessage(body, folderChanged, address)) {
     std::string message = LocalizedString("VerifyEmailSettings");

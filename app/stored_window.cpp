@@ -35,6 +35,8 @@ StoredWindow::StoredWindow() {
   outlets_.mCheckBoxStartWhenDocumentOpened = &startWhenOpened;
   outlets_.mOpenFilePath1 = &openFilePath1;
   outlets_.mOpenFilePath2 = &openFilePath2;
+  outlets_.mCheckContentsChangeCheckBox = &checkContents;
+  outlets_.mQuietPeriodTextField = &quietPeriod;
 }
 
 }  // namespace vigil::app

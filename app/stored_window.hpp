@@ -53,6 +53,8 @@ class StoredWindow : public desktop::WindowController, public desktop::Window {
   desktop::StoredCheckBox startWhenOpened;
   desktop::StoredTextField openFilePath1;
   desktop::StoredTextField openFilePath2;
+  desktop::StoredCheckBox checkContents;
+  desktop::StoredTextField quietPeriod{"0"};
 
  private:
   DocumentOutlets outlets_;

@@ -72,6 +72,10 @@ DocumentForm::DocumentForm(QWidget *parent) : QWidget(parent) {
   checkItemCount->setChecked(true);
   checkModificationDate = Focusable(new QCheckBox(LocalizedText("&Modification date"), checking));
   checkModificationDate->setChecked(true);
+  checkContents = Focusable(new QCheckBox(LocalizedText("Names, sizes and dates of the i&tems inside"), checking));
+  quietPeriod = TextField(checking, QStringLiteral("0"));
+  quietPeriod->setMaximumWidth(CharacterWidths(quietPeriod, 10));
+  quietPeriod->setAlignment(Qt::AlignRight);
   auto *checkingGrid = new QGridLayout(checking);
   checkingGrid->addWidget(BuddyLabel("Check &every", interval, checking), 0, 0);
   auto *intervalRow = new QHBoxLayout;
@@ -82,6 +86,13 @@ DocumentForm::DocumentForm(QWidget *parent) : QWidget(parent) {
   checkingGrid->addWidget(new QLabel(LocalizedText("Changes that count:"), checking), 1, 0);
   checkingGrid->addWidget(checkItemCount, 1, 1);
   checkingGrid->addWidget(checkModificationDate, 2, 1);
+  checkingGrid->addWidget(checkContents, 3, 1);
+  checkingGrid->addWidget(BuddyLabel("React after &quiet for", quietPeriod, checking), 4, 0);
+  auto *quietRow = new QHBoxLayout;
+  quietRow->addWidget(quietPeriod);
+  quietRow->addWidget(new QLabel(LocalizedText("seconds without a change"), checking));
+  quietRow->addStretch(1);
+  checkingGrid->addLayout(quietRow, 4, 1);
   checkingGrid->setColumnStretch(1, 1);
 
   auto *reactions = new QGroupBox(LocalizedText("When the folder changes"), this);
@@ -143,7 +154,7 @@ DocumentForm::DocumentForm(QWidget *parent) : QWidget(parent) {
 
 std::vector<QWidget *> DocumentForm::tabOrder() const {
   return {folderPath,    chooseFolder,  reveal,       interval,      intervalUnits,   checkItemCount,
-          checkModificationDate,        beep,         sendEMail,     eMailAddress,    eMailMessage,
+          checkModificationDate,        checkContents, quietPeriod, beep,         sendEMail,     eMailAddress,    eMailMessage,
           revealTarget,  openFiles,     openFilePath1, openFilePath2, stopChecking,   startWhenOpened,
           startStop};
 }
@@ -151,7 +162,8 @@ std::vector<QWidget *> DocumentForm::tabOrder() const {
 std::vector<QWidget *> DocumentForm::settingControls() const {
   return {folderPath, interval,     intervalUnits, checkItemCount, checkModificationDate,
           beep,       sendEMail,    eMailAddress,  eMailMessage,   revealTarget,
-          openFiles,  openFilePath1, openFilePath2, stopChecking,  startWhenOpened};
+          openFiles,  openFilePath1, openFilePath2, stopChecking,  startWhenOpened, checkContents,
+          quietPeriod};
 }
 
 }  // namespace vigil::qt

@@ -35,6 +35,8 @@ class DocumentForm : public QWidget {
   QComboBox *intervalUnits;
   QCheckBox *checkItemCount;
   QCheckBox *checkModificationDate;
+  QCheckBox *checkContents;
+  QLineEdit *quietPeriod;
   QCheckBox *beep;
   QCheckBox *sendEMail;
   QLineEdit *eMailAddress;

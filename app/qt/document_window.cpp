@@ -47,6 +47,8 @@ DocumentWindow::DocumentWindow(QtDesktopServices &services, DocumentController &
       intervalUnits_(form_->intervalUnits),
       checkItemCount_(form_->checkItemCount),
       checkModificationDate_(form_->checkModificationDate),
+      checkContents_(form_->checkContents),
+      quietPeriod_(form_->quietPeriod),
       beep_(form_->beep),
       sendEMail_(form_->sendEMail),
       eMailAddress_(form_->eMailAddress),
@@ -101,6 +103,8 @@ std::optional<std::string> DocumentWindow::load(const std::string &path) {
   outlets.mCheckBoxStartWhenDocumentOpened = &startWhenOpened_;
   outlets.mOpenFilePath1 = &openFilePath1_;
   outlets.mOpenFilePath2 = &openFilePath2_;
+  outlets.mCheckContentsChangeCheckBox = &checkContents_;
+  outlets.mQuietPeriodTextField = &quietPeriod_;
   box_->awakeFromNib();
   box_->setTextField(&folderPath_);
   document_->connectOutlets(outlets);

@@ -81,6 +81,8 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
   PopUpControl intervalUnits_;
   CheckBoxControl checkItemCount_;
   CheckBoxControl checkModificationDate_;
+  CheckBoxControl checkContents_;
+  LineEditField quietPeriod_;
   CheckBoxControl beep_;
   CheckBoxControl sendEMail_;
   LineEditField eMailAddress_;
