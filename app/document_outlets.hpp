@@ -33,6 +33,7 @@ struct DocumentOutlets {
   // Settings of our own beyond the fifteen of a settings document.
   desktop::CheckBox *mCheckContentsChangeCheckBox = nullptr;
   desktop::TextField *mQuietPeriodTextField = nullptr;  // seconds
+  desktop::CheckBox *mShowNotificationCheckBox = nullptr;
 };
 
 }  // namespace vigil::app

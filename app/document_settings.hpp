@@ -33,6 +33,7 @@ inline constexpr const char *kOpenFilePath2TextFieldKey = "kOpenFilePath2TextFie
 // Keys of our own: documents without them behave as before they existed.
 inline constexpr const char *kCheckContentsChangeCheckBoxKey = "kCheckContentsChangeCheckBoxKey";
 inline constexpr const char *kQuietPeriodTextFieldKey = "kQuietPeriodTextFieldKey";
+inline constexpr const char *kShowNotificationCheckBoxKey = "kShowNotificationCheckBoxKey";
 
 // The control of the window that holds a stored setting.
 using SettingControl = std::variant<desktop::CheckBox *DocumentOutlets::*,
@@ -67,6 +68,7 @@ inline constexpr SettingOutlet kSettingOutlets[] = {
     {kStartWhenDocumentCheckBoxKey, &DocumentOutlets::mCheckBoxStartWhenDocumentOpened},
     {kCheckContentsChangeCheckBoxKey, &DocumentOutlets::mCheckContentsChangeCheckBox, true},
     {kQuietPeriodTextFieldKey, &DocumentOutlets::mQuietPeriodTextField, true},
+    {kShowNotificationCheckBoxKey, &DocumentOutlets::mShowNotificationCheckBox, true},
 };
 
 // The values as the controls hold them, in the order a document stores

@@ -16,6 +16,7 @@
 #include "platform/text/cf_string.h"
 
 #include <cmath>
+#include <cstdio>
 
 
 namespace vigil::app {
@@ -308,6 +309,7 @@ void MyDocument::saveUIState() {
   mCheckItemCountChange = BooleanOf(mOutlets.mCheckItemCountChangeCheckBox);
   mCheckModDateChange = BooleanOf(mOutlets.mCheckModificationDateChangeCheckBox);
   mCheckContentsChange = BooleanOf(mOutlets.mCheckContentsChangeCheckBox);
+  mShowNotificationOnChange = BooleanOf(mOutlets.mShowNotificationCheckBox);
   // Seconds; anything that is not a positive number means none.
   const double quiet = mOutlets.mQuietPeriodTextField != nullptr ? mOutlets.mQuietPeriodTextField->doubleValue() : 0;
   mQuietPeriodSeconds = std::isfinite(quiet) && quiet > 0 ? quiet : 0;
@@ -426,6 +428,7 @@ void MyDocument::noteQueryResults(OSErr countResult, OSErr dateResult, OSErr con
 
 void MyDocument::handleUserActionsForChangedTarget() {
   if (mBeepOnChange) mServices.sound().beep();
+  if (mShowNotificationOnChange) showNotification();
   if (mSendEMailOnChange) sendEMail(this);
   if (mRevealTargetOnChange) revealFolder();
   mModDateWasDifferent = 0;
@@ -467,25 +470,53 @@ void MyDocument::sendEMail(const void *) {
   body += "\n\n";
   body += folderChanged;
   body += "\n\n";
-  if (mModDateWasDifferent) {
-    body += LocalizedString("ModDateDifferent");
-    body += "\n";
-  }
-  if (mItemCountWasDifferent) {
-    body += FormatWithInteger(LocalizedString("ItemCountDifferent"), mCurrentCheckItemCount);
-  }
-  // What changed inside the folder follows the standard body, after a blank line.
-  if (mCheckContentsChange && !mContentChanges.empty()) {
-    if (!body.ends_with('\n')) body += '\n';
-    body += '\n';
-    for (const std::string &line : mContentChanges.lines()) body += line + "\n";
-  }
+  body += changeFacts();
   if (!mServices.mail().deliverMessage(body, folderChanged, address)) {
     std::string message = LocalizedString("VerifyEmailSettings");
     if (const std::string why = mServices.mail().failureReason(); !why.empty()) message += "\n\n" + why;
     mServices.alerts().runAlertPanel(LocalizedString("Sending the Email notification failed."), message,
                                      LocalizedString("OKButton"));
   }
+}
+
+std::string MyDocument::changeFacts() const {
+  std::string facts;
+  if (mModDateWasDifferent) {
+    facts += LocalizedString("ModDateDifferent");
+    facts += "\n";
+  }
+  if (mItemCountWasDifferent) {
+    facts += FormatWithInteger(LocalizedString("ItemCountDifferent"), mCurrentCheckItemCount);
+  }
+  // What changed inside the folder follows, after a blank line.
+  if (mCheckContentsChange && !mContentChanges.empty()) {
+    if (!facts.empty()) facts += facts.ends_with('\n') ? "\n" : "\n\n";
+    for (const std::string &line : mContentChanges.lines()) facts += line + "\n";
+  }
+  return facts;
+}
+
+void MyDocument::showNotification() {
+  std::string body = changeFacts();
+  while (body.ends_with('\n')) body.pop_back();
+  if (body.empty()) body = LocalizedString("The folder is missing or is no longer a folder.");
+  std::weak_ptr<int> alive = mAlive;
+  std::string why;
+  const auto shown = mServices.notifications().show(
+      desktop::FormatWithString(LocalizedString("FolderChanged"), FieldText(mOutlets.mFilePathTextField)),
+      body, mNotificationNumber, LocalizedString("Show the Folder"),
+      [this, alive] {
+        if (!alive.expired()) revealFolder();
+      },
+      &why);
+  if (!shown) {
+    // No notification service is no reason to stop watching: one line on
+    // standard error, and the watch goes on.
+    std::fprintf(stderr, "vigil: %s\n",
+                 desktop::FormatWithString(LocalizedString("The notification could not be shown: %s"), why).c_str());
+    return;
+  }
+  mNotificationNumber = *shown;
 }
 
 void MyDocument::buttonChooseFolder(const void *) {

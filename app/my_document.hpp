@@ -82,6 +82,9 @@ class MyDocument : public desktop::Document {
   DocBool hasTargetChanged();
   void handleUserActionsForChangedTarget();
   void sendEMail(const void *sender);
+  // Shows a desktop notification of the change, in place of this document's
+  // previous one; its action reveals the folder.
+  void showNotification();
 
   // The settings file: saving archives the controls' settings; opening holds
   // the contents until the window has loaded, which then restores them.
@@ -120,6 +123,8 @@ class MyDocument : public desktop::Document {
   void noteQueryResults(OSErr countResult, OSErr dateResult, OSErr contentsResult = 0);
   // Compares the folder's entries with those of the previous examination.
   OSErr examineContents();
+  // What changed, as the lines that follow the folder-changed line of the e-mail.
+  std::string changeFacts() const;
   // What an examination may move, to tell afterwards whether it saw anything new.
   struct ExaminationMark {
     DocBool itemCountFlag, modDateFlag;
@@ -183,6 +188,7 @@ class MyDocument : public desktop::Document {
   DocBool mStopCheckingForChangesOnChange = 0;
   DocBool mStartWhenDocumentOpened = 0;
   DocBool mOpenFilesOnChange = 0;
+  DocBool mShowNotificationOnChange = 0;
 
   // The loaded file's contents, held from loading until the window has loaded.
   std::optional<std::vector<std::uint8_t>> mDocData;
@@ -194,6 +200,8 @@ class MyDocument : public desktop::Document {
   std::shared_ptr<int> mAlive = std::make_shared<int>(0);
   std::function<void(const ChangeReport &)> mChangeListener;
   std::function<void(SInt32)> mStateListener;
+  // The number of this document's notification on the desktop (0: none yet).
+  UInt32 mNotificationNumber = 0;
   // The folder chooser while its sheet is up.
   std::unique_ptr<desktop::OpenPanel> mOpenPanel;
 };

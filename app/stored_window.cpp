@@ -37,6 +37,7 @@ StoredWindow::StoredWindow() {
   outlets_.mOpenFilePath2 = &openFilePath2;
   outlets_.mCheckContentsChangeCheckBox = &checkContents;
   outlets_.mQuietPeriodTextField = &quietPeriod;
+  outlets_.mShowNotificationCheckBox = &showNotification;
 }
 
 }  // namespace vigil::app

@@ -55,6 +55,7 @@ class StoredWindow : public desktop::WindowController, public desktop::Window {
   desktop::StoredTextField openFilePath2;
   desktop::StoredCheckBox checkContents;
   desktop::StoredTextField quietPeriod{"0"};
+  desktop::StoredCheckBox showNotification;
 
  private:
   DocumentOutlets outlets_;

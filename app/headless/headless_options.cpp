@@ -38,11 +38,12 @@ struct Switch {
   desktop::StoredCheckBox StoredWindow::*box;
 };
 
-constexpr std::array<Switch, 8> kSwitches = {{
+constexpr std::array<Switch, 9> kSwitches = {{
     {"count", &StoredWindow::checkItemCount},
     {"moddate", &StoredWindow::checkModificationDate},
     {"contents", &StoredWindow::checkContents},
     {"beep", &StoredWindow::beep},
+    {"notify", &StoredWindow::showNotification},
     {"reveal", &StoredWindow::revealTarget},
     {"stop", &StoredWindow::stopChecking},
     {"start-when-opened", &StoredWindow::startWhenOpened},
@@ -56,7 +57,7 @@ struct NamedSetting {
   const char *key;
 };
 
-constexpr std::array<NamedSetting, 17> kNamedSettings = {{
+constexpr std::array<NamedSetting, 18> kNamedSettings = {{
     {"folder", kTextFieldFilePathKey},
     {"interval", kCheckTimeIntervalTextFieldKey},
     {"unit", kCheckTimeIntervalUnitsPopupKey},
@@ -65,6 +66,7 @@ constexpr std::array<NamedSetting, 17> kNamedSettings = {{
     {"contents", kCheckContentsChangeCheckBoxKey},
     {"quiet", kQuietPeriodTextFieldKey},
     {"beep", kBeepCheckBoxKey},
+    {"notify", kShowNotificationCheckBoxKey},
     {"email", kSendAnEmailCheckBoxKey},
     {"email-address", kEMailAddressTextFieldKey},
     {"message", kEMailMessageTextFieldKey},
@@ -108,10 +110,10 @@ std::string HeadlessUsage() {
          "without a display, printing the status line and every change it sees; stop it\n"
          "with Ctrl-C. Settings given with documents apply to them for this run only.\n"
          "--show prints a document's settings as JSON, named as the options below\n"
-         "(folder, interval, unit, count, moddate, contents, quiet, beep, email, message,\n"
-         "reveal, stop, open, start-when-opened), with email-address for the address of --email\n"
-         "and open-file-1 and open-file-2 for the files of --open; on/off settings are\n"
-         "1 or 0. --save creates the document, or updates the one that exists, from the\n"
+         "(folder, interval, unit, count, moddate, beep, email, message, reveal, stop,\n"
+         "open, start-when-opened), with email-address for the address of --email and\n"
+         "open-file-1 and open-file-2 for the files of --open; on/off settings are 1 or\n"
+         "0. contents, quiet and notify are shown when they are set. --save creates the document, or updates the one that exists, from the\n"
          "settings. Relative paths (--folder, --open) are made absolute against the\n"
          "current folder.\n"
          "Settings:\n"
@@ -124,6 +126,7 @@ std::string HeadlessUsage() {
          "  --quiet SECONDS      react only once the folder has stayed unchanged that long\n"
          "                       (0, the default, reacts at the check that sees a change)\n"
          "  --beep               beep on a change\n"
+         "  --notify             show a desktop notification of the change\n"
          "  --email ADDRESS      send an e-mail message to ADDRESS on a change\n"
          "  --message TEXT       the text of that message\n"
          "  --reveal             show the folder in the file manager on a change\n"

@@ -97,6 +97,7 @@ DocumentForm::DocumentForm(QWidget *parent) : QWidget(parent) {
 
   auto *reactions = new QGroupBox(LocalizedText("When the folder changes"), this);
   beep = Focusable(new QCheckBox(LocalizedText("&Beep"), reactions));
+  showNotification = Focusable(new QCheckBox(LocalizedText("Show a &notification"), reactions));
   sendEMail = Focusable(new QCheckBox(LocalizedText("Send an e-m&ail to:"), reactions));
   eMailAddress = TextField(reactions);
   eMailAddress->setAccessibleName(LocalizedText("E-mail address"));
@@ -109,7 +110,8 @@ DocumentForm::DocumentForm(QWidget *parent) : QWidget(parent) {
   openFilePath2->setAccessibleName(LocalizedText("Second file to open"));
   stopChecking = Focusable(new QCheckBox(LocalizedText("&Stop watching"), reactions));
   auto *reactionGrid = new QGridLayout(reactions);
-  reactionGrid->addWidget(beep, 0, 0, 1, 2);
+  reactionGrid->addWidget(beep, 0, 0);
+  reactionGrid->addWidget(showNotification, 0, 1);
   reactionGrid->addWidget(sendEMail, 1, 0);
   reactionGrid->addWidget(eMailAddress, 1, 1);
   auto *messageLabel = BuddyLabel("Messa&ge:", eMailMessage, reactions);
@@ -154,7 +156,7 @@ DocumentForm::DocumentForm(QWidget *parent) : QWidget(parent) {
 
 std::vector<QWidget *> DocumentForm::tabOrder() const {
   return {folderPath,    chooseFolder,  reveal,       interval,      intervalUnits,   checkItemCount,
-          checkModificationDate,        checkContents, quietPeriod, beep,         sendEMail,     eMailAddress,    eMailMessage,
+          checkModificationDate,        checkContents, quietPeriod, beep, showNotification,         sendEMail,     eMailAddress,    eMailMessage,
           revealTarget,  openFiles,     openFilePath1, openFilePath2, stopChecking,   startWhenOpened,
           startStop};
 }
@@ -163,7 +165,7 @@ std::vector<QWidget *> DocumentForm::settingControls() const {
   return {folderPath, interval,     intervalUnits, checkItemCount, checkModificationDate,
           beep,       sendEMail,    eMailAddress,  eMailMessage,   revealTarget,
           openFiles,  openFilePath1, openFilePath2, stopChecking,  startWhenOpened, checkContents,
-          quietPeriod};
+          quietPeriod, showNotification};
 }
 
 }  // namespace vigil::qt

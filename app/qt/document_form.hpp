@@ -38,6 +38,7 @@ class DocumentForm : public QWidget {
   QCheckBox *checkContents;
   QLineEdit *quietPeriod;
   QCheckBox *beep;
+  QCheckBox *showNotification;
   QCheckBox *sendEMail;
   QLineEdit *eMailAddress;
   QLineEdit *eMailMessage;

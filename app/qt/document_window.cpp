@@ -49,6 +49,7 @@ DocumentWindow::DocumentWindow(QtDesktopServices &services, DocumentController &
       checkModificationDate_(form_->checkModificationDate),
       checkContents_(form_->checkContents),
       quietPeriod_(form_->quietPeriod),
+      showNotification_(form_->showNotification),
       beep_(form_->beep),
       sendEMail_(form_->sendEMail),
       eMailAddress_(form_->eMailAddress),
@@ -105,6 +106,7 @@ std::optional<std::string> DocumentWindow::load(const std::string &path) {
   outlets.mOpenFilePath2 = &openFilePath2_;
   outlets.mCheckContentsChangeCheckBox = &checkContents_;
   outlets.mQuietPeriodTextField = &quietPeriod_;
+  outlets.mShowNotificationCheckBox = &showNotification_;
   box_->awakeFromNib();
   box_->setTextField(&folderPath_);
   document_->connectOutlets(outlets);

@@ -83,6 +83,7 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
   CheckBoxControl checkModificationDate_;
   CheckBoxControl checkContents_;
   LineEditField quietPeriod_;
+  CheckBoxControl showNotification_;
   CheckBoxControl beep_;
   CheckBoxControl sendEMail_;
   LineEditField eMailAddress_;

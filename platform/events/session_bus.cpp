@@ -17,6 +17,8 @@ namespace {
 // The bus daemon answers its own calls at once; waiting longer means it is stuck.
 constexpr int kBusDaemonTimeoutMilliseconds = 2000;
 
+}  // namespace
+
 std::string SessionBusAddress() {
   if (const char *address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
       address != nullptr && *address != '\0') {
@@ -29,6 +31,8 @@ std::string SessionBusAddress() {
   if (stat(socket.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode)) return {};
   return "unix:path=" + socket;
 }
+
+namespace {
 
 struct ConnectionClose {
   void operator()(DBusConnection *connection) const {

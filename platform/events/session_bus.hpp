@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace vigil::events {
 
@@ -20,6 +21,9 @@ struct MessageRelease {
   void operator()(DBusMessage *message) const { dbus_message_unref(message); }
 };
 using Message = std::unique_ptr<DBusMessage, MessageRelease>;
+
+// The address of the session bus, as above; empty when there is none.
+std::string SessionBusAddress();
 
 // Sends a method call and waits at most timeoutMilliseconds for its answer.
 // Answers noErr with the reply, or: connectionInvalid when there is no bus or
