@@ -34,6 +34,8 @@ struct DocumentOutlets {
   desktop::CheckBox *mCheckContentsChangeCheckBox = nullptr;
   desktop::TextField *mQuietPeriodTextField = nullptr;  // seconds
   desktop::CheckBox *mShowNotificationCheckBox = nullptr;
+  // The session's history: the last change and the recent events, a line each.
+  desktop::TextField *mHistoryTextField = nullptr;
 };
 
 }  // namespace vigil::app

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 
 namespace vigil::app {
@@ -135,6 +136,11 @@ void MyDocument::buttonStartStop(const void *sender) {
       mCheckInProgress = 0;
       if (mOutlets.mProgressBar != nullptr) mOutlets.mProgressBar->stopAnimation();
     }
+    mStoppedAfterChange = sender == this && mHistory.lastChangeTime().has_value();
+    record(mStoppedAfterChange
+               ? desktop::FormatWithString(LocalizedString("Stopped after a change at %s."),
+                                           *mHistory.lastChangeTime())
+               : LocalizedString(sender == this ? "Stopped." : "Stopped by user."));
     updateUI(sender == this ? kDisplayStoppedByDocument : kDisplayStoppedByUser);
     mRunning = 0;
     return;
@@ -167,6 +173,8 @@ void MyDocument::buttonStartStop(const void *sender) {
     return;
   }
   ++mWatchNumber;
+  mStoppedAfterChange = false;
+  record(desktop::FormatWithString(LocalizedString("Started watching %s."), path));
   updateUI(kDisplayWaiting);
   mRunning = 1;
 }
@@ -204,6 +212,17 @@ void MyDocument::checkTimerFiredDelayed(const void *) {
   mFolderWasMissing = changed && !flagged;
   if (!changed) mQuietSince.reset();  // a folder that came back as it was
   if (changed && !held) {
+    // The facts on one line: sentences after each other, names as a list.
+    std::string facts;
+    std::istringstream lines(changeFacts());
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty()) continue;
+      if (!facts.empty()) facts += facts.ends_with('.') ? " " : "; ";
+      facts += line;
+    }
+    record(facts.empty() ? LocalizedString("The folder is missing or is no longer a folder.")
+                         : desktop::FormatWithString(LocalizedString("Changed: %s"), facts),
+           true);
     if (mChangeListener) {
       mChangeListener({FieldText(mOutlets.mFilePathTextField), mItemCountWasDifferent != 0,
                        mCurrentCheckItemCount, mModDateWasDifferent != 0, !flagged,
@@ -447,6 +466,7 @@ void MyDocument::handleUserActionsForChangedTarget() {
       const std::string path = FieldText(field);
       if (!path.empty() && !mServices.workspace().openFile(path)) {
         mServices.sound().beep();
+        record(desktop::FormatWithString(LocalizedString("The file \u201c%s\u201d could not be opened."), path));
         // The beep alone does not say which file or why.
         bool isDirectory = false;
         mServices.alerts().runAlertPanel(
@@ -473,7 +493,12 @@ void MyDocument::sendEMail(const void *) {
   body += changeFacts();
   if (!mServices.mail().deliverMessage(body, folderChanged, address)) {
     std::string message = LocalizedString("VerifyEmailSettings");
-    if (const std::string why = mServices.mail().failureReason(); !why.empty()) message += "\n\n" + why;
+    std::string failure = LocalizedString("Sending the Email notification failed.");
+    if (const std::string why = mServices.mail().failureReason(); !why.empty()) {
+      message += "\n\n" + why;
+      failure += " " + why;
+    }
+    record(failure);
     mServices.alerts().runAlertPanel(LocalizedString("Sending the Email notification failed."), message,
                                      LocalizedString("OKButton"));
   }
@@ -496,6 +521,24 @@ std::string MyDocument::changeFacts() const {
   return facts;
 }
 
+void MyDocument::record(const std::string &text, bool change) {
+  if (change) {
+    mHistory.addChange(text);
+  } else {
+    mHistory.add(text);
+  }
+  if (mOutlets.mHistoryTextField == nullptr) return;
+  std::string shown;
+  if (const auto last = mHistory.lastChangeTime()) {
+    shown = desktop::FormatWithString(
+                LocalizedString(mStoppedAfterChange ? "Stopped after a change at %s" : "Last change at %s"), *last) +
+            "\n";
+  }
+  for (const std::string &line : mHistory.lines()) shown += line + "\n";
+  shown.pop_back();
+  mOutlets.mHistoryTextField->setStringValue(shown);
+}
+
 void MyDocument::showNotification() {
   std::string body = changeFacts();
   while (body.ends_with('\n')) body.pop_back();
@@ -510,6 +553,7 @@ void MyDocument::showNotification() {
       },
       &why);
   if (!shown) {
+    record(desktop::FormatWithString(LocalizedString("The notification could not be shown: %s"), why));
     // No notification service is no reason to stop watching: one line on
     // standard error, and the watch goes on.
     std::fprintf(stderr, "vigil: %s\n",
@@ -554,10 +598,11 @@ void MyDocument::revealFolder() {
 }
 
 void MyDocument::reportRevealFailure(OSStatus status) {
-  mServices.alerts().runAlertPanel(
+  const std::string title =
       desktop::FormatWithString(LocalizedString("The folder \u201c%s\u201d could not be shown in the file manager."),
-                                FieldText(mOutlets.mFilePathTextField)),
-      RevealFailureReason(status), LocalizedString("OKButton"));
+                                FieldText(mOutlets.mFilePathTextField));
+  record(title + " " + RevealFailureReason(status));
+  mServices.alerts().runAlertPanel(title, RevealFailureReason(status), LocalizedString("OKButton"));
 }
 
 std::vector<std::uint8_t> MyDocument::dataRepresentationOfType(const std::string &) {

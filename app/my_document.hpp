@@ -7,6 +7,7 @@
 
 #include "app/document_outlets.hpp"
 #include "app/folder_snapshot.hpp"
+#include "app/watch_history.hpp"
 #include "platform/core/base_types.h"
 #include "platform/desktop/desktop_services.hpp"
 #include "platform/desktop/document.hpp"
@@ -103,6 +104,7 @@ class MyDocument : public desktop::Document {
   void onStateShown(std::function<void(SInt32)> listener) { mStateListener = std::move(listener); }
 
   bool isRunning() const { return mRunning != 0; }
+  const WatchHistory &history() const { return mHistory; }
   const DocumentOutlets &outlets() const { return mOutlets; }
 
  private:
@@ -125,6 +127,8 @@ class MyDocument : public desktop::Document {
   OSErr examineContents();
   // What changed, as the lines that follow the folder-changed line of the e-mail.
   std::string changeFacts() const;
+  // Adds an event to the history and shows the history in the window.
+  void record(const std::string &text, bool change = false);
   // What an examination may move, to tell afterwards whether it saw anything new.
   struct ExaminationMark {
     DocBool itemCountFlag, modDateFlag;
@@ -202,6 +206,8 @@ class MyDocument : public desktop::Document {
   std::function<void(SInt32)> mStateListener;
   // The number of this document's notification on the desktop (0: none yet).
   UInt32 mNotificationNumber = 0;
+  WatchHistory mHistory;
+  bool mStoppedAfterChange = false;  // the latest watch stopped itself
   // The folder chooser while its sheet is up.
   std::unique_ptr<desktop::OpenPanel> mOpenPanel;
 };

@@ -5,6 +5,7 @@
 #include "tests/support/temp_folder.hpp"
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,32 @@ TEST_F(ReactionsTest, TheNotificationSaysWhatChangedAndReplacesTheLastOne) {
   EXPECT_EQ(said, "vigil: The notification could not be shown: No notification service is running on the "
                   "session bus.\n");
   EXPECT_TRUE(document.isRunning());
+}
+
+// The window's history: the start, the change with what changed, the failed
+// reaction and the stop, under the time of the last change.
+TEST_F(ReactionsTest, TheHistoryTellsWhatHappened) {
+  window.sendEMail.setState(1);
+  window.stopChecking.setState(1);
+  window.checkContents.setState(1);
+  window.checkModificationDate.setState(0);
+  services.mailAccepted = false;
+  services.mailFailure = "The server said no.";
+  start();
+  temp.File("watched/report.pdf");
+  check();
+  services.loop.advance(0.5);
+  ASSERT_FALSE(document.isRunning());
+  EXPECT_EQ(window.status.stringValue(), "Idle") << "the status line stays as it was";
+  const std::string time = "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]";
+  EXPECT_TRUE(std::regex_match(
+      window.history.stringValue(),
+      std::regex("Stopped after a change at " + time + "\n" + time + "  Started watching " + folder +
+                 "\\.\n" + time + "  Changed: It now holds 1 items\\. Added: report\\.pdf\n" + time +
+                 "  Sending the Email notification failed\\. The server said no\\.\n" + time +
+                 "  Stopped after a change at " + time + "\\.")))
+      << window.history.stringValue();
+  ASSERT_TRUE(document.history().lastChangeTime());
 }
 
 }  // namespace

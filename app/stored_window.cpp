@@ -38,6 +38,7 @@ StoredWindow::StoredWindow() {
   outlets_.mCheckContentsChangeCheckBox = &checkContents;
   outlets_.mQuietPeriodTextField = &quietPeriod;
   outlets_.mShowNotificationCheckBox = &showNotification;
+  outlets_.mHistoryTextField = &history;
 }
 
 }  // namespace vigil::app

@@ -56,6 +56,7 @@ class StoredWindow : public desktop::WindowController, public desktop::Window {
   desktop::StoredCheckBox checkContents;
   desktop::StoredTextField quietPeriod{"0"};
   desktop::StoredCheckBox showNotification;
+  desktop::StoredTextField history;
 
  private:
   DocumentOutlets outlets_;

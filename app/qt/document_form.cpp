@@ -127,6 +127,14 @@ DocumentForm::DocumentForm(QWidget *parent) : QWidget(parent) {
 
   startWhenOpened = Focusable(new QCheckBox(LocalizedText("Start watching &when the document opens"), this));
 
+  auto *historyBox = new QGroupBox(LocalizedText("History"), this);
+  history = new QLabel(historyBox);
+  history->setAccessibleName(LocalizedText("History"));
+  history->setTextFormat(Qt::PlainText);
+  history->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  history->setWordWrap(true);
+  (new QVBoxLayout(historyBox))->addWidget(history);
+
   status = new QLabel(this);
   status->setAccessibleName(LocalizedText("Status"));
   status->setTextFormat(Qt::PlainText);
@@ -147,6 +155,7 @@ DocumentForm::DocumentForm(QWidget *parent) : QWidget(parent) {
   column->addWidget(checking);
   column->addWidget(reactions);
   column->addWidget(startWhenOpened);
+  column->addWidget(historyBox);
   column->addStretch(1);
   column->addLayout(statusRow);
 

@@ -48,6 +48,7 @@ class DocumentForm : public QWidget {
   QLineEdit *openFilePath2;
   QCheckBox *stopChecking;
   QCheckBox *startWhenOpened;
+  QLabel *history;
   QLabel *status;
   QProgressBar *progress;
   QPushButton *startStop;

@@ -60,6 +60,7 @@ DocumentWindow::DocumentWindow(QtDesktopServices &services, DocumentController &
       openFilePath2_(form_->openFilePath2),
       stopChecking_(form_->stopChecking),
       startWhenOpened_(form_->startWhenOpened),
+      history_(form_->history),
       status_(form_->status),
       progress_(form_->progress),
       startStop_(form_->startStop),
@@ -107,6 +108,7 @@ std::optional<std::string> DocumentWindow::load(const std::string &path) {
   outlets.mCheckContentsChangeCheckBox = &checkContents_;
   outlets.mQuietPeriodTextField = &quietPeriod_;
   outlets.mShowNotificationCheckBox = &showNotification_;
+  outlets.mHistoryTextField = &history_;
   box_->awakeFromNib();
   box_->setTextField(&folderPath_);
   document_->connectOutlets(outlets);

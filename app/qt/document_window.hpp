@@ -94,6 +94,7 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
   LineEditField openFilePath2_;
   CheckBoxControl stopChecking_;
   CheckBoxControl startWhenOpened_;
+  LabelField history_;
   LabelField status_;
   BusyIndicator progress_;
   PushButtonControl startStop_;
