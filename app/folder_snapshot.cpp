@@ -90,7 +90,13 @@ std::vector<ContentChange> CompareSnapshots(const FolderSnapshot &before, const 
   // item (modified when its size or time moved), under another name a rename.
   // What is left over on either side is matched by name: a name whose inode
   // changed was replaced, the rest were added or removed.
-  std::vector<ContentChange> changes;
+  // Names stay views into the snapshots until the kept few are copied out.
+  struct Found {
+    ContentChange::Kind kind;
+    std::string_view name;
+    std::string_view newName;
+  };
+  std::vector<Found> changes;
   std::vector<Unmatched> removed;
   std::vector<Unmatched> added;
   const auto &old = before.entries();
@@ -108,9 +114,9 @@ std::vector<ContentChange> CompareSnapshots(const FolderSnapshot &before, const 
       const std::string_view oldName = before.name(old[i]);
       const std::string_view newName = after.name(now[j]);
       if (oldName != newName) {
-        changes.push_back({ContentChange::Kind::kRenamed, std::string(oldName), std::string(newName)});
+        changes.push_back({ContentChange::Kind::kRenamed, oldName, newName});
       } else if (old[i].size != now[j].size || old[i].modifiedNanoseconds != now[j].modifiedNanoseconds) {
-        changes.push_back({ContentChange::Kind::kModified, std::string(newName), {}});
+        changes.push_back({ContentChange::Kind::kModified, newName, {}});
       }
       ++i;
       ++j;
@@ -122,21 +128,25 @@ std::vector<ContentChange> CompareSnapshots(const FolderSnapshot &before, const 
   j = 0;
   while (i < removed.size() || j < added.size()) {
     if (j == added.size() || (i < removed.size() && removed[i].name < added[j].name)) {
-      changes.push_back({ContentChange::Kind::kRemoved, std::string(removed[i++].name), {}});
+      changes.push_back({ContentChange::Kind::kRemoved, removed[i++].name, {}});
     } else if (i == removed.size() || added[j].name < removed[i].name) {
-      changes.push_back({ContentChange::Kind::kAdded, std::string(added[j++].name), {}});
+      changes.push_back({ContentChange::Kind::kAdded, added[j++].name, {}});
     } else {
-      changes.push_back({ContentChange::Kind::kReplaced, std::string(added[j].name), {}});
+      changes.push_back({ContentChange::Kind::kReplaced, added[j].name, {}});
       ++i;
       ++j;
     }
   }
-  std::sort(changes.begin(), changes.end(), [](const ContentChange &a, const ContentChange &b) {
+  *total = changes.size();
+  const auto kept = changes.begin() + static_cast<std::ptrdiff_t>(std::min(keep, changes.size()));
+  std::partial_sort(changes.begin(), kept, changes.end(), [](const Found &a, const Found &b) {
     return std::tie(a.name, a.newName) < std::tie(b.name, b.newName);
   });
-  *total = changes.size();
-  if (changes.size() > keep) changes.resize(keep);
-  return changes;
+  std::vector<ContentChange> first;
+  for (auto change = changes.begin(); change != kept; ++change) {
+    first.push_back({change->kind, std::string(change->name), std::string(change->newName)});
+  }
+  return first;
 }
 
 void ContentChangeLog::add(std::vector<ContentChange> changes, std::size_t total) {
