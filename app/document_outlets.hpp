@@ -30,6 +30,12 @@ struct DocumentOutlets {
   desktop::CheckBox *mCheckBoxStartWhenDocumentOpened = nullptr;
   desktop::TextField *mOpenFilePath1 = nullptr;
   desktop::TextField *mOpenFilePath2 = nullptr;
+  // Settings of our own beyond the fifteen of a settings document.
+  desktop::CheckBox *mCheckContentsChangeCheckBox = nullptr;
+  desktop::TextField *mQuietPeriodTextField = nullptr;  // seconds
+  desktop::CheckBox *mShowNotificationCheckBox = nullptr;
+  // The session's history: the last change and the recent events, a line each.
+  desktop::TextField *mHistoryTextField = nullptr;
 };
 
 }  // namespace vigil::app

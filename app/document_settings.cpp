@@ -35,6 +35,11 @@ void Restore(desktop::TextField *field, const ArchivedValue &value) {
   if (field != nullptr) field->setStringValue(TextOf(value));
 }
 
+bool IsOff(const ArchivedValue &value) {
+  if (const auto *text = std::get_if<std::string>(&value)) return text->empty() || *text == "0";
+  return std::get<std::int32_t>(value) == 0;
+}
+
 void AppendJsonString(std::string &out, std::string_view text) {
   out += '"';
   while (!text.empty()) {
@@ -63,15 +68,16 @@ void AppendJsonString(std::string &out, std::string_view text) {
 
 ArchivedDictionary SettingsFromControls(const DocumentOutlets &outlets) {
   ArchivedDictionary settings;
-  for (const auto &[key, control] : kSettingOutlets) {
-    settings.Set(key, std::visit([&outlets](auto member) { return ValueOf(outlets.*member); },
-                                 control));
+  for (const auto &[key, control, storedWhenSet] : kSettingOutlets) {
+    ArchivedValue value = std::visit([&outlets](auto member) { return ValueOf(outlets.*member); }, control);
+    if (storedWhenSet && IsOff(value)) continue;
+    settings.Set(key, std::move(value));
   }
   return settings;
 }
 
 void ControlsFromSettings(const ArchivedDictionary &settings, const DocumentOutlets &outlets) {
-  for (const auto &[key, control] : kSettingOutlets) {
+  for (const auto &[key, control, storedWhenSet] : kSettingOutlets) {
     const ArchivedValue *value = settings.Find(key);
     if (value == nullptr) continue;
     std::visit([&](auto member) { Restore(outlets.*member, *value); }, control);

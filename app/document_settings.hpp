@@ -1,5 +1,5 @@
 // The settings a document's file holds: fifteen keyed values taken from the
-// window's controls, in the order they are stored.
+// window's controls, in the order they are stored, and settings of our own.
 #pragma once
 
 #include "app/document_outlets.hpp"
@@ -30,6 +30,10 @@ inline constexpr const char *kEMailAddressTextFieldKey = "kEMailAddressTextField
 inline constexpr const char *kCheckTimeIntervalTextFieldKey = "kCheckTimeIntervalTextFieldKey";
 inline constexpr const char *kOpenFilePath1TextFieldKey = "kOpenFilePath1TextFieldKey";
 inline constexpr const char *kOpenFilePath2TextFieldKey = "kOpenFilePath2TextFieldKey";
+// Keys of our own: documents without them behave as before they existed.
+inline constexpr const char *kCheckContentsChangeCheckBoxKey = "kCheckContentsChangeCheckBoxKey";
+inline constexpr const char *kQuietPeriodTextFieldKey = "kQuietPeriodTextFieldKey";
+inline constexpr const char *kShowNotificationCheckBoxKey = "kShowNotificationCheckBoxKey";
 
 // The control of the window that holds a stored setting.
 using SettingControl = std::variant<desktop::CheckBox *DocumentOutlets::*,
@@ -39,6 +43,9 @@ using SettingControl = std::variant<desktop::CheckBox *DocumentOutlets::*,
 struct SettingOutlet {
   const char *key;
   SettingControl control;
+  // A setting of our own is stored only when it is on (not 0, "0" or empty):
+  // a document that does not use it stays as it was before the setting existed.
+  bool storedWhenSet = false;
 };
 
 // Each stored setting with its control, in the order a document stores them;
@@ -59,10 +66,13 @@ inline constexpr SettingOutlet kSettingOutlets[] = {
     {kOpenFilePath2TextFieldKey, &DocumentOutlets::mOpenFilePath2},
     {kOpenFilesCheckBoxKey, &DocumentOutlets::mCheckBoxOpenFiles},
     {kStartWhenDocumentCheckBoxKey, &DocumentOutlets::mCheckBoxStartWhenDocumentOpened},
+    {kCheckContentsChangeCheckBoxKey, &DocumentOutlets::mCheckContentsChangeCheckBox, true},
+    {kQuietPeriodTextFieldKey, &DocumentOutlets::mQuietPeriodTextField, true},
+    {kShowNotificationCheckBoxKey, &DocumentOutlets::mShowNotificationCheckBox, true},
 };
 
-// The fifteen values as the controls hold them, in the order a document stores
-// them. Check boxes are stored as their values truncated to 8 bits and widened
+// The values as the controls hold them, in the order a document stores
+// them (our own settings only when they are on). Check boxes are stored as their values truncated to 8 bits and widened
 // with their sign, as the document's snapshot holds them.
 ArchivedDictionary SettingsFromControls(const DocumentOutlets &outlets);
 

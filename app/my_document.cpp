@@ -15,6 +15,10 @@
 #include "platform/files/catalog.h"
 #include "platform/text/cf_string.h"
 
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
 
 namespace vigil::app {
 
@@ -132,6 +136,11 @@ void MyDocument::buttonStartStop(const void *sender) {
       mCheckInProgress = 0;
       if (mOutlets.mProgressBar != nullptr) mOutlets.mProgressBar->stopAnimation();
     }
+    mStoppedAfterChange = sender == this && mHistory.lastChangeTime().has_value();
+    record(mStoppedAfterChange
+               ? desktop::FormatWithString(LocalizedString("Stopped after a change at %s."),
+                                           *mHistory.lastChangeTime())
+               : LocalizedString(sender == this ? "Stopped." : "Stopped by user."));
     updateUI(sender == this ? kDisplayStoppedByDocument : kDisplayStoppedByUser);
     mRunning = 0;
     return;
@@ -139,6 +148,11 @@ void MyDocument::buttonStartStop(const void *sender) {
 
   mItemCountWasDifferent = 0;
   mModDateWasDifferent = 0;
+  mContentsWereDifferent = 0;
+  mContentChanges.clear();
+  mLastCheckContents.reset();
+  mQuietSince.reset();
+  mFolderWasMissing = false;
   mQueryProblem.clear();
   mQueryProblemShown = false;
   const std::string path = FieldText(mOutlets.mFilePathTextField);
@@ -159,6 +173,8 @@ void MyDocument::buttonStartStop(const void *sender) {
     return;
   }
   ++mWatchNumber;
+  mStoppedAfterChange = false;
+  record(desktop::FormatWithString(LocalizedString("Started watching %s."), path));
   updateUI(kDisplayWaiting);
   mRunning = 1;
 }
@@ -189,11 +205,28 @@ void MyDocument::checkTimerFiredDelayed(const void *) {
       return;
     }
   }
-  if (hasTargetChanged() == 1) {
+  const ExaminationMark before = examinationMark();
+  const bool changed = hasTargetChanged() == 1;
+  const bool flagged = mItemCountWasDifferent || mModDateWasDifferent || mContentsWereDifferent;
+  const bool held = changed && holdForQuietPeriod(before, !flagged);
+  mFolderWasMissing = changed && !flagged;
+  if (!changed) mQuietSince.reset();  // a folder that came back as it was
+  if (changed && !held) {
+    // The facts on one line: sentences after each other, names as a list.
+    std::string facts;
+    std::istringstream lines(changeFacts());
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty()) continue;
+      if (!facts.empty()) facts += facts.ends_with('.') ? " " : "; ";
+      facts += line;
+    }
+    record(facts.empty() ? LocalizedString("The folder is missing or is no longer a folder.")
+                         : desktop::FormatWithString(LocalizedString("Changed: %s"), facts),
+           true);
     if (mChangeListener) {
-      const bool flagged = mItemCountWasDifferent || mModDateWasDifferent;
       mChangeListener({FieldText(mOutlets.mFilePathTextField), mItemCountWasDifferent != 0,
-                       mCurrentCheckItemCount, mModDateWasDifferent != 0, !flagged});
+                       mCurrentCheckItemCount, mModDateWasDifferent != 0, !flagged,
+                       mContentChanges.lines()});
     }
     handleUserActionsForChangedTarget();
   }
@@ -294,6 +327,11 @@ void MyDocument::saveUIState() {
   mStopCheckingForChangesOnChange = BooleanOf(mOutlets.mStopCheckingForChangesCheckBox);
   mCheckItemCountChange = BooleanOf(mOutlets.mCheckItemCountChangeCheckBox);
   mCheckModDateChange = BooleanOf(mOutlets.mCheckModificationDateChangeCheckBox);
+  mCheckContentsChange = BooleanOf(mOutlets.mCheckContentsChangeCheckBox);
+  mShowNotificationOnChange = BooleanOf(mOutlets.mShowNotificationCheckBox);
+  // Seconds; anything that is not a positive number means none.
+  const double quiet = mOutlets.mQuietPeriodTextField != nullptr ? mOutlets.mQuietPeriodTextField->doubleValue() : 0;
+  mQuietPeriodSeconds = std::isfinite(quiet) && quiet > 0 ? quiet : 0;
 }
 
 void MyDocument::setFileIntoWindow(std::string_view path) {
@@ -311,6 +349,8 @@ DocBool MyDocument::hasTargetChanged() {
 
   OSErr countResult = noErr;
   OSErr dateResult = noErr;
+  // The entries are read only with their criterion on: they cost a status call each.
+  const OSErr contentsResult = mCheckContentsChange ? examineContents() : noErr;
   if (mFirstTargetCheck) {
     UInt32 count = 0;
     countResult = FSpCountItems(&mFileSpec, &count);
@@ -336,11 +376,54 @@ DocBool MyDocument::hasTargetChanged() {
       }
     }
   }
-  noteQueryResults(countResult, dateResult);
-  return (mItemCountWasDifferent || mModDateWasDifferent) ? 1 : 0;
+  noteQueryResults(countResult, dateResult, contentsResult);
+  return (mItemCountWasDifferent || mModDateWasDifferent || mContentsWereDifferent) ? 1 : 0;
 }
 
-void MyDocument::noteQueryResults(OSErr countResult, OSErr dateResult) {
+MyDocument::ExaminationMark MyDocument::examinationMark() const {
+  return {mItemCountWasDifferent, mModDateWasDifferent, mCurrentCheckItemCount, mLastCheckModDate,
+          mContentChanges.total()};
+}
+
+bool MyDocument::holdForQuietPeriod(const ExaminationMark &before, bool folderMissing) {
+  if (mQuietPeriodSeconds <= 0) return false;
+  // A change the flags already carried counts again when its value moved on.
+  const bool newDifference =
+      (mItemCountWasDifferent && (!before.itemCountFlag || mCurrentCheckItemCount != before.itemCount)) ||
+      (mModDateWasDifferent && (!before.modDateFlag || mLastCheckModDate != before.modDate)) ||
+      mContentChanges.total() != before.contentChanges || (folderMissing && !mFolderWasMissing);
+  const UInt32 now = uptimeSeconds();
+  if (newDifference || !mQuietSince) {
+    mQuietSince = now;
+    return true;
+  }
+  if (now - *mQuietSince < mQuietPeriodSeconds) return true;
+  mQuietSince.reset();
+  return false;
+}
+
+OSErr MyDocument::examineContents() {
+  std::string path(4096, '\0');
+  OSStatus result = FSRefMakePath(&mFileRef, reinterpret_cast<UInt8 *>(path.data()),
+                                  static_cast<UInt32>(path.size()));
+  if (result != noErr) return static_cast<OSErr>(result);
+  path.resize(path.find('\0'));
+  FolderSnapshot now;
+  if (const OSErr error = FolderSnapshot::Take(path, &now); error != noErr) return error;
+  // The first examination with the criterion on takes its baseline.
+  if (mLastCheckContents && !mFirstTargetCheck) {
+    std::size_t total = 0;
+    auto changes = CompareSnapshots(*mLastCheckContents, now, ContentChangeLog::kKept, &total);
+    if (total != 0) {
+      mContentsWereDifferent = 1;
+      mContentChanges.add(std::move(changes), total);
+    }
+  }
+  mLastCheckContents = std::move(now);
+  return noErr;
+}
+
+void MyDocument::noteQueryResults(OSErr countResult, OSErr dateResult, OSErr contentsResult) {
   std::string problem;
   if (countResult != noErr) {
     problem = FormatWithInteger(LocalizedString("The item count cannot be read (error %d)."),
@@ -351,6 +434,11 @@ void MyDocument::noteQueryResults(OSErr countResult, OSErr dateResult) {
     problem += FormatWithInteger(
         LocalizedString("The modification date cannot be read (error %d)."), dateResult);
   }
+  if (contentsResult != noErr) {
+    if (!problem.empty()) problem += " ";
+    problem += FormatWithInteger(LocalizedString("The folder's entries cannot be read (error %d)."),
+                                 contentsResult);
+  }
   if (problem != mQueryProblem) {
     mQueryProblem = std::move(problem);
     mQueryProblemShown = false;
@@ -359,10 +447,13 @@ void MyDocument::noteQueryResults(OSErr countResult, OSErr dateResult) {
 
 void MyDocument::handleUserActionsForChangedTarget() {
   if (mBeepOnChange) mServices.sound().beep();
+  if (mShowNotificationOnChange) showNotification();
   if (mSendEMailOnChange) sendEMail(this);
   if (mRevealTargetOnChange) revealFolder();
   mModDateWasDifferent = 0;
   mItemCountWasDifferent = 0;
+  mContentsWereDifferent = 0;
+  mContentChanges.clear();
   if (mStopCheckingForChangesOnChange) {
     const uint64_t watch = mWatchNumber;
     performAfterDelay(kDelayedHalfSeconds, [this, watch] {
@@ -375,6 +466,7 @@ void MyDocument::handleUserActionsForChangedTarget() {
       const std::string path = FieldText(field);
       if (!path.empty() && !mServices.workspace().openFile(path)) {
         mServices.sound().beep();
+        record(desktop::FormatWithString(LocalizedString("The file \u201c%s\u201d could not be opened."), path));
         // The beep alone does not say which file or why.
         bool isDirectory = false;
         mServices.alerts().runAlertPanel(
@@ -398,19 +490,77 @@ void MyDocument::sendEMail(const void *) {
   body += "\n\n";
   body += folderChanged;
   body += "\n\n";
-  if (mModDateWasDifferent) {
-    body += LocalizedString("ModDateDifferent");
-    body += "\n";
-  }
-  if (mItemCountWasDifferent) {
-    body += FormatWithInteger(LocalizedString("ItemCountDifferent"), mCurrentCheckItemCount);
-  }
+  body += changeFacts();
   if (!mServices.mail().deliverMessage(body, folderChanged, address)) {
     std::string message = LocalizedString("VerifyEmailSettings");
-    if (const std::string why = mServices.mail().failureReason(); !why.empty()) message += "\n\n" + why;
+    std::string failure = LocalizedString("Sending the Email notification failed.");
+    if (const std::string why = mServices.mail().failureReason(); !why.empty()) {
+      message += "\n\n" + why;
+      failure += " " + why;
+    }
+    record(failure);
     mServices.alerts().runAlertPanel(LocalizedString("Sending the Email notification failed."), message,
                                      LocalizedString("OKButton"));
   }
+}
+
+std::string MyDocument::changeFacts() const {
+  std::string facts;
+  if (mModDateWasDifferent) {
+    facts += LocalizedString("ModDateDifferent");
+    facts += "\n";
+  }
+  if (mItemCountWasDifferent) {
+    facts += FormatWithInteger(LocalizedString("ItemCountDifferent"), mCurrentCheckItemCount);
+  }
+  // What changed inside the folder follows, after a blank line.
+  if (mCheckContentsChange && !mContentChanges.empty()) {
+    if (!facts.empty()) facts += facts.ends_with('\n') ? "\n" : "\n\n";
+    for (const std::string &line : mContentChanges.lines()) facts += line + "\n";
+  }
+  return facts;
+}
+
+void MyDocument::record(const std::string &text, bool change) {
+  if (change) {
+    mHistory.addChange(text);
+  } else {
+    mHistory.add(text);
+  }
+  if (mOutlets.mHistoryTextField == nullptr) return;
+  std::string shown;
+  if (const auto last = mHistory.lastChangeTime()) {
+    shown = desktop::FormatWithString(
+                LocalizedString(mStoppedAfterChange ? "Stopped after a change at %s" : "Last change at %s"), *last) +
+            "\n";
+  }
+  for (const std::string &line : mHistory.lines()) shown += line + "\n";
+  shown.pop_back();
+  mOutlets.mHistoryTextField->setStringValue(shown);
+}
+
+void MyDocument::showNotification() {
+  std::string body = changeFacts();
+  while (body.ends_with('\n')) body.pop_back();
+  if (body.empty()) body = LocalizedString("The folder is missing or is no longer a folder.");
+  std::weak_ptr<int> alive = mAlive;
+  std::string why;
+  const auto shown = mServices.notifications().show(
+      desktop::FormatWithString(LocalizedString("FolderChanged"), FieldText(mOutlets.mFilePathTextField)),
+      body, mNotificationNumber, LocalizedString("Show the Folder"),
+      [this, alive] {
+        if (!alive.expired()) revealFolder();
+      },
+      &why);
+  if (!shown) {
+    record(desktop::FormatWithString(LocalizedString("The notification could not be shown: %s"), why));
+    // No notification service is no reason to stop watching: one line on
+    // standard error, and the watch goes on.
+    std::fprintf(stderr, "vigil: %s\n",
+                 desktop::FormatWithString(LocalizedString("The notification could not be shown: %s"), why).c_str());
+    return;
+  }
+  mNotificationNumber = *shown;
 }
 
 void MyDocument::buttonChooseFolder(const void *) {
@@ -448,10 +598,11 @@ void MyDocument::revealFolder() {
 }
 
 void MyDocument::reportRevealFailure(OSStatus status) {
-  mServices.alerts().runAlertPanel(
+  const std::string title =
       desktop::FormatWithString(LocalizedString("The folder \u201c%s\u201d could not be shown in the file manager."),
-                                FieldText(mOutlets.mFilePathTextField)),
-      RevealFailureReason(status), LocalizedString("OKButton"));
+                                FieldText(mOutlets.mFilePathTextField));
+  record(title + " " + RevealFailureReason(status));
+  mServices.alerts().runAlertPanel(title, RevealFailureReason(status), LocalizedString("OKButton"));
 }
 
 std::vector<std::uint8_t> MyDocument::dataRepresentationOfType(const std::string &) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "app/document_outlets.hpp"
+#include "app/folder_snapshot.hpp"
+#include "app/watch_history.hpp"
 #include "platform/core/base_types.h"
 #include "platform/desktop/desktop_services.hpp"
 #include "platform/desktop/document.hpp"
@@ -45,6 +47,8 @@ struct ChangeReport {
   SInt32 itemCount;
   bool modificationDateChanged;
   bool folderMissing;  // not found, or no longer a folder
+  // With the contents criterion on: what changed, one line per entry.
+  std::vector<std::string> contentChanges = {};
 };
 
 class MyDocument : public desktop::Document {
@@ -79,6 +83,9 @@ class MyDocument : public desktop::Document {
   DocBool hasTargetChanged();
   void handleUserActionsForChangedTarget();
   void sendEMail(const void *sender);
+  // Shows a desktop notification of the change, in place of this document's
+  // previous one; its action reveals the folder.
+  void showNotification();
 
   // The settings file: saving archives the controls' settings; opening holds
   // the contents until the window has loaded, which then restores them.
@@ -97,6 +104,7 @@ class MyDocument : public desktop::Document {
   void onStateShown(std::function<void(SInt32)> listener) { mStateListener = std::move(listener); }
 
   bool isRunning() const { return mRunning != 0; }
+  const WatchHistory &history() const { return mHistory; }
   const DocumentOutlets &outlets() const { return mOutlets; }
 
  private:
@@ -114,7 +122,24 @@ class MyDocument : public desktop::Document {
   // Records the results of an examination's catalog queries: a failure is shown
   // at the end of the check that first meets it, and while it lasts the
   // countdown carries it too.
-  void noteQueryResults(OSErr countResult, OSErr dateResult);
+  void noteQueryResults(OSErr countResult, OSErr dateResult, OSErr contentsResult = 0);
+  // Compares the folder's entries with those of the previous examination.
+  OSErr examineContents();
+  // What changed, as the lines that follow the folder-changed line of the e-mail.
+  std::string changeFacts() const;
+  // Adds an event to the history and shows the history in the window.
+  void record(const std::string &text, bool change = false);
+  // What an examination may move, to tell afterwards whether it saw anything new.
+  struct ExaminationMark {
+    DocBool itemCountFlag, modDateFlag;
+    SInt32 itemCount;
+    SInt64 modDate;
+    std::size_t contentChanges;
+  };
+  ExaminationMark examinationMark() const;
+  // With a quiet period: whether the reactions to the change just seen wait,
+  // because the folder has not yet stayed unchanged for that long.
+  bool holdForQuietPeriod(const ExaminationMark &before, bool folderMissing);
 
   desktop::DesktopServices &mServices;
   DocumentOutlets mOutlets;
@@ -139,6 +164,16 @@ class MyDocument : public desktop::Document {
   SInt64 mLastCheckModDate = 0;
   DocBool mItemCountWasDifferent = 0;
   DocBool mModDateWasDifferent = 0;
+  // The contents criterion: the entries at the latest examination with it on
+  // (none before the first), and what changed since the reactions last ran.
+  std::optional<FolderSnapshot> mLastCheckContents;
+  DocBool mContentsWereDifferent = 0;
+  ContentChangeLog mContentChanges;
+  // The quiet period: since when (uptime seconds) the folder has stayed as the
+  // latest new difference left it, while reactions wait; and whether the
+  // examination before found no folder.
+  std::optional<UInt32> mQuietSince;
+  bool mFolderWasMissing = false;
   double mCheckTimeIntervalSeconds = 0;
   // Why the latest examination could not read the count or the date (empty when
   // both were read), and whether the status line has shown it yet.
@@ -149,12 +184,15 @@ class MyDocument : public desktop::Document {
   UInt32 mCheckTimeIntervalUnits = 0;
   DocBool mCheckItemCountChange = 0;
   DocBool mCheckModDateChange = 0;
+  DocBool mCheckContentsChange = 0;
+  double mQuietPeriodSeconds = 0;
   DocBool mBeepOnChange = 0;
   DocBool mSendEMailOnChange = 0;
   DocBool mRevealTargetOnChange = 0;
   DocBool mStopCheckingForChangesOnChange = 0;
   DocBool mStartWhenDocumentOpened = 0;
   DocBool mOpenFilesOnChange = 0;
+  DocBool mShowNotificationOnChange = 0;
 
   // The loaded file's contents, held from loading until the window has loaded.
   std::optional<std::vector<std::uint8_t>> mDocData;
@@ -166,6 +204,10 @@ class MyDocument : public desktop::Document {
   std::shared_ptr<int> mAlive = std::make_shared<int>(0);
   std::function<void(const ChangeReport &)> mChangeListener;
   std::function<void(SInt32)> mStateListener;
+  // The number of this document's notification on the desktop (0: none yet).
+  UInt32 mNotificationNumber = 0;
+  WatchHistory mHistory;
+  bool mStoppedAfterChange = false;  // the latest watch stopped itself
   // The folder chooser while its sheet is up.
   std::unique_ptr<desktop::OpenPanel> mOpenPanel;
 };

@@ -5,6 +5,7 @@
 #include "tests/support/temp_folder.hpp"
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,70 @@ TEST_F(ReactionsTest, FlagsAreClearedSoTheNextChangeIsReportedAlone) {
   check();
   ASSERT_EQ(services.messages.size(), 2u);
   EXPECT_EQ(services.messages[1].body, "Hello\n\n" + folderLine() + "\n\n");
+}
+
+// The notification names the folder and the facts of the e-mail; the next one
+// replaces it; its action reveals the folder; without a notification service
+// the watch goes on.
+TEST_F(ReactionsTest, TheNotificationSaysWhatChangedAndReplacesTheLastOne) {
+  window.showNotification.setState(1);
+  window.checkContents.setState(1);
+  window.checkModificationDate.setState(0);
+  start();
+  temp.File("watched/new.txt");
+  check();
+  ASSERT_EQ(services.shownNotifications.size(), 1u);
+  const ShownNotification &first = services.shownNotifications[0];
+  EXPECT_EQ(first.title, folderLine());
+  EXPECT_EQ(first.body, "It now holds 1 items.\n\nAdded: new.txt");
+  EXPECT_EQ(first.replacing, 0u);
+
+  std::filesystem::remove(temp / "watched/new.txt");
+  check();
+  ASSERT_EQ(services.shownNotifications.size(), 2u);
+  EXPECT_EQ(services.shownNotifications[1].replacing, 1u) << "one notification per document";
+  EXPECT_EQ(services.shownNotifications[1].body, "It now holds 0 items.\n\nRemoved: new.txt");
+
+  services.events.clear();
+  services.shownNotifications[1].action();
+  ASSERT_EQ(services.events.size(), 1u);
+  EXPECT_TRUE(services.events[0].starts_with("alert: The folder \u201c" + folder + "\u201d could not be shown"))
+      << "the action reveals the folder (here without a file manager)";
+
+  services.notificationService = false;
+  std::filesystem::remove_all(folder);
+  ::testing::internal::CaptureStderr();
+  check();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "vigil: The notification could not be shown: No notification service is running on the "
+                  "session bus.\n");
+  EXPECT_TRUE(document.isRunning());
+}
+
+// The window's history: the start, the change with what changed, the failed
+// reaction and the stop, under the time of the last change.
+TEST_F(ReactionsTest, TheHistoryTellsWhatHappened) {
+  window.sendEMail.setState(1);
+  window.stopChecking.setState(1);
+  window.checkContents.setState(1);
+  window.checkModificationDate.setState(0);
+  services.mailAccepted = false;
+  services.mailFailure = "The server said no.";
+  start();
+  temp.File("watched/report.pdf");
+  check();
+  services.loop.advance(0.5);
+  ASSERT_FALSE(document.isRunning());
+  EXPECT_EQ(window.status.stringValue(), "Idle") << "the status line stays as it was";
+  const std::string time = "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]";
+  EXPECT_TRUE(std::regex_match(
+      window.history.stringValue(),
+      std::regex("Stopped after a change at " + time + "\n" + time + "  Started watching " + folder +
+                 "\\.\n" + time + "  Changed: It now holds 1 items\\. Added: report\\.pdf\n" + time +
+                 "  Sending the Email notification failed\\. The server said no\\.\n" + time +
+                 "  Stopped after a change at " + time + "\\.")))
+      << window.history.stringValue();
+  ASSERT_TRUE(document.history().lastChangeTime());
 }
 
 }  // namespace

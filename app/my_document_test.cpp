@@ -13,6 +13,8 @@
 #include <sys/time.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,6 +233,81 @@ TEST_F(MyDocumentTest, AddAndRemoveWithinTheSameSecondIsSeenByTheDateOnly) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_TRUE(reports[0].modificationDateChanged);
   EXPECT_FALSE(reports[0].itemCountChanged);
+}
+
+// Edits that keep the item count and (as on NFS, where folder dates may stay)
+// the folder's date: only the contents criterion sees them, and names them.
+TEST_F(MyDocumentTest, TheContentsCriterionSeesEditsRenamesAndReplacements) {
+  const timeval folderTimes[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};
+  struct Step {
+    const char *what;
+    std::function<void()> change;
+    const char *line;
+  } const steps[] = {
+      {"edit in place", [&] { std::ofstream(temp / "watched/a.txt", std::ios::app) << "more"; },
+       "Modified: a.txt"},
+      {"rename", [&] { std::filesystem::rename(temp / "watched/a.txt", temp / "watched/b.txt"); },
+       "Renamed: a.txt \u2192 b.txt"},
+      {"replace",
+       [&] {
+         temp.File("watched/b.tmp", "new");
+         std::filesystem::rename(temp / "watched/b.tmp", temp / "watched/b.txt");
+       },
+       "Replaced: b.txt"},
+  };
+  for (const int contents : {0, 1}) {
+    std::filesystem::remove_all(temp / "watched/a.txt");
+    std::filesystem::remove_all(temp / "watched/b.txt");
+    temp.File("watched/a.txt", "one");
+    window.checkContents.setState(contents);
+    services.messages.clear();
+    window.sendEMail.setState(1);
+    window.eMailAddress.setStringValue("me@example.org");
+    ASSERT_EQ(utimes(folder.c_str(), folderTimes), 0);
+    start();
+    for (const Step &step : steps) {
+      reports.clear();
+      step.change();
+      ASSERT_EQ(utimes(folder.c_str(), folderTimes), 0);
+      runChecks(1);
+      if (contents == 0) {
+        EXPECT_TRUE(reports.empty()) << step.what << " is missed by count and date";
+        continue;
+      }
+      ASSERT_EQ(reports.size(), 1u) << step.what;
+      EXPECT_FALSE(reports[0].folderMissing);
+      EXPECT_EQ(reports[0].contentChanges, std::vector<std::string>{step.line}) << step.what;
+      ASSERT_FALSE(services.messages.empty());
+      EXPECT_TRUE(services.messages.back().body.ends_with("\n\n" + std::string(step.line) + "\n"))
+          << services.messages.back().body;
+    }
+    document->buttonStartStop(nullptr);
+  }
+}
+
+// Files that keep arriving give one reaction, once the folder has stayed
+// unchanged for the quiet period, naming everything that came.
+TEST_F(MyDocumentTest, TheQuietPeriodHoldsTheReactionUntilTheFolderSettles) {
+  window.quietPeriod.setStringValue("15");
+  window.checkContents.setState(1);
+  window.beep.setState(1);
+  start();
+  for (const char *name : {"one", "two", "three"}) {
+    temp.File(std::string("watched/") + name);
+    runChecks(1);
+  }
+  runChecks(1);  // ten seconds quiet: not yet
+  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(services.events.empty());
+  runChecks(1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].itemCountChanged);
+  EXPECT_EQ(reports[0].itemCount, 3);
+  EXPECT_EQ(reports[0].contentChanges,
+            (std::vector<std::string>{"Added: one", "Added: two", "Added: three"}));
+  EXPECT_EQ(services.events, std::vector<std::string>{"beep"});
+  runChecks(3);
+  EXPECT_EQ(reports.size(), 1u) << "one reaction for the whole copy";
 }
 
 TEST_F(MyDocumentTest, BothCriteriaOffNeverReportsAnExistingFolder) {

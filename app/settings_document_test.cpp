@@ -100,6 +100,29 @@ TEST_F(SettingsDocumentTest, SavingAppliesTheIntervalsLowerBound) {
   EXPECT_EQ(settings->size(), 15u);
 }
 
+// Settings of our own are stored only when set, so a document that does not use
+// them holds the fifteen keys alone; set, they come back.
+TEST_F(SettingsDocumentTest, OurOwnSettingsAreStoredOnlyWhenSet) {
+  OpenDocument document(services);
+  auto settings = desktop::archive::Unarchive(document.document.makeSettingsDataRepresentation());
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->Find(kCheckContentsChangeCheckBoxKey), nullptr);
+  EXPECT_EQ(settings->Find(kQuietPeriodTextFieldKey), nullptr) << "0 is none";
+  EXPECT_EQ(settings->size(), 15u);
+
+  document.window.checkContents.setState(1);
+  document.window.quietPeriod.setStringValue("2.5");
+  const std::string path = temp / "own.vigil";
+  ASSERT_FALSE(document.document.saveDocumentAs(path));
+  settings = desktop::archive::Unarchive(document.document.makeSettingsDataRepresentation());
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->size(), 17u);
+  OpenDocument reopened(services);
+  ASSERT_FALSE(reopened.open(path));
+  EXPECT_EQ(reopened.window.checkContents.state(), 1);
+  EXPECT_EQ(reopened.window.quietPeriod.stringValue(), "2.5");
+}
+
 TEST_F(SettingsDocumentTest, MissingKeysKeepTheLayoutsValues) {
   ArchivedDictionary partial;
   partial.Set(kBeepCheckBoxKey, 1);

@@ -35,6 +35,10 @@ StoredWindow::StoredWindow() {
   outlets_.mCheckBoxStartWhenDocumentOpened = &startWhenOpened;
   outlets_.mOpenFilePath1 = &openFilePath1;
   outlets_.mOpenFilePath2 = &openFilePath2;
+  outlets_.mCheckContentsChangeCheckBox = &checkContents;
+  outlets_.mQuietPeriodTextField = &quietPeriod;
+  outlets_.mShowNotificationCheckBox = &showNotification;
+  outlets_.mHistoryTextField = &history;
 }
 
 }  // namespace vigil::app

@@ -53,6 +53,10 @@ class StoredWindow : public desktop::WindowController, public desktop::Window {
   desktop::StoredCheckBox startWhenOpened;
   desktop::StoredTextField openFilePath1;
   desktop::StoredTextField openFilePath2;
+  desktop::StoredCheckBox checkContents;
+  desktop::StoredTextField quietPeriod{"0"};
+  desktop::StoredCheckBox showNotification;
+  desktop::StoredTextField history;
 
  private:
   DocumentOutlets outlets_;

@@ -1,5 +1,6 @@
 // One examination of a large folder by the watch, against a plain getdents loop
-// over the same folder and against `find DIR -mindepth 1 -maxdepth 1 | wc -l`.
+// over the same folder and against `find DIR -mindepth 1 -maxdepth 1 | wc -l`;
+// and the contents criterion against the item count alone.
 #include "tests/support/document_test_services.hpp"
 #include "app/my_document.hpp"
 #include "app/stored_window.hpp"
@@ -57,6 +58,29 @@ void BM_Examination(benchmark::State &state) {
   state.counters["max_rss_kB"] = static_cast<double>(MaxResidentKilobytes());
 }
 
+// One criterion alone: the item count, against the entries' names, sizes,
+// dates and inodes, which cost a status call per entry.
+void ExamineWith(benchmark::State &state, bool count, bool contents) {
+  const std::string folder = FolderOf(static_cast<int>(state.range(0)));
+  vigil::app::TestServices services;
+  vigil::app::StoredWindow window;
+  window.folderPath.setStringValue(folder);
+  window.checkItemCount.setState(count ? 1 : 0);
+  window.checkModificationDate.setState(0);
+  window.checkContents.setState(contents ? 1 : 0);
+  vigil::app::MyDocument document(services);
+  document.connectOutlets(window.outlets());
+  const long before = MaxResidentKilobytes();
+  document.buttonStartStop(nullptr);  // takes the baseline
+  for (auto _ : state) benchmark::DoNotOptimize(document.hasTargetChanged());
+  // Growth of the peak while a snapshot is held and another taken, per entry.
+  state.counters["rss_growth_B_per_entry"] =
+      static_cast<double>(MaxResidentKilobytes() - before) * 1024 / static_cast<double>(state.range(0));
+}
+
+void BM_CountOnlyExamination(benchmark::State &state) { ExamineWith(state, true, false); }
+void BM_ContentsExamination(benchmark::State &state) { ExamineWith(state, false, true); }
+
 void BM_GetdentsLoop(benchmark::State &state) {
   const std::string folder = FolderOf(static_cast<int>(state.range(0)));
   std::vector<char> buffer(256 * 1024);
@@ -90,6 +114,8 @@ void BM_FindWc(benchmark::State &state) {
 }
 
 BENCHMARK(BM_Examination)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountOnlyExamination)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContentsExamination)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetdentsLoop)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindWc)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -99,5 +125,7 @@ int main(int argc, char **argv) {
   vigil::bench::Contenders contenders;
   contenders.Pair("BM_Examination/100000", "BM_GetdentsLoop/100000");
   contenders.Pair("BM_Examination/100000", "BM_FindWc/100000");
+  // The contents criterion against the count alone (the target is at most 3).
+  contenders.Pair("BM_ContentsExamination/100000", "BM_CountOnlyExamination/100000");
   return vigil::bench::RunWithRatios(argc, argv, contenders);
 }

@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kUnits = {"seconds", "minutes", "hours"};
 
-bool IsPositiveNumber(std::string_view text) {
+// A number of the whole text: digits with at most one point.
+bool IsNumber(std::string_view text) {
   // The whole text must be the number, unlike the interval field, which reads
   // the number at its front: a command line is checked before anything runs.
   size_t digits = 0;
@@ -26,8 +27,10 @@ bool IsPositiveNumber(std::string_view text) {
       return false;
     }
   }
-  return digits > 0 && desktop::DecimalValueOf(text) > 0;
+  return digits > 0;
 }
+
+bool IsPositiveNumber(std::string_view text) { return IsNumber(text) && desktop::DecimalValueOf(text) > 0; }
 
 // The check box an on/off option sets, and its name without "--".
 struct Switch {
@@ -35,10 +38,12 @@ struct Switch {
   desktop::StoredCheckBox StoredWindow::*box;
 };
 
-constexpr std::array<Switch, 7> kSwitches = {{
+constexpr std::array<Switch, 9> kSwitches = {{
     {"count", &StoredWindow::checkItemCount},
     {"moddate", &StoredWindow::checkModificationDate},
+    {"contents", &StoredWindow::checkContents},
     {"beep", &StoredWindow::beep},
+    {"notify", &StoredWindow::showNotification},
     {"reveal", &StoredWindow::revealTarget},
     {"stop", &StoredWindow::stopChecking},
     {"start-when-opened", &StoredWindow::startWhenOpened},
@@ -52,13 +57,16 @@ struct NamedSetting {
   const char *key;
 };
 
-constexpr std::array<NamedSetting, 15> kNamedSettings = {{
+constexpr std::array<NamedSetting, 18> kNamedSettings = {{
     {"folder", kTextFieldFilePathKey},
     {"interval", kCheckTimeIntervalTextFieldKey},
     {"unit", kCheckTimeIntervalUnitsPopupKey},
     {"count", kCheckItemCountChangeCheckBoxKey},
     {"moddate", kCheckModificationDateChangeCheckBoxKey},
+    {"contents", kCheckContentsChangeCheckBoxKey},
+    {"quiet", kQuietPeriodTextFieldKey},
     {"beep", kBeepCheckBoxKey},
+    {"notify", kShowNotificationCheckBoxKey},
     {"email", kSendAnEmailCheckBoxKey},
     {"email-address", kEMailAddressTextFieldKey},
     {"message", kEMailMessageTextFieldKey},
@@ -101,11 +109,11 @@ std::string HeadlessUsage() {
          "--headless watches the folder of each document (or the one --folder names)\n"
          "without a display, printing the status line and every change it sees; stop it\n"
          "with Ctrl-C. Settings given with documents apply to them for this run only.\n"
-         "--show prints a document's fifteen settings as JSON, named as the options\n"
-         "below (folder, interval, unit, count, moddate, beep, email, message, reveal,\n"
-         "stop, open, start-when-opened), with email-address for the address of --email\n"
-         "and open-file-1 and open-file-2 for the files of --open; on/off settings are\n"
-         "1 or 0. --save creates the document, or updates the one that exists, from the\n"
+         "--show prints a document's settings as JSON, named as the options below\n"
+         "(folder, interval, unit, count, moddate, beep, email, message, reveal, stop,\n"
+         "open, start-when-opened), with email-address for the address of --email and\n"
+         "open-file-1 and open-file-2 for the files of --open; on/off settings are 1 or\n"
+         "0. contents, quiet and notify are shown when they are set. --save creates the document, or updates the one that exists, from the\n"
          "settings. Relative paths (--folder, --open) are made absolute against the\n"
          "current folder.\n"
          "Settings:\n"
@@ -113,7 +121,12 @@ std::string HeadlessUsage() {
          "  --interval N         time between checks, in units (at least 1)\n"
          "  --unit UNIT          seconds, minutes or hours\n"
          "  --count, --moddate   report changes in the item count, the modification date\n"
+         "  --contents           report changes of the entries' names, sizes and dates\n"
+         "                       (edits inside files, renames, replacements), by name\n"
+         "  --quiet SECONDS      react only once the folder has stayed unchanged that long\n"
+         "                       (0, the default, reacts at the check that sees a change)\n"
          "  --beep               beep on a change\n"
+         "  --notify             show a desktop notification of the change\n"
          "  --email ADDRESS      send an e-mail message to ADDRESS on a change\n"
          "  --message TEXT       the text of that message\n"
          "  --reveal             show the folder in the file manager on a change\n"
@@ -185,6 +198,13 @@ std::optional<HeadlessCommand> ParseHeadlessArguments(HeadlessCommand::Mode mode
         return std::nullopt;
       }
       edit([unit](StoredWindow &window) { window.intervalUnits.selectItemAtIndex(unit); });
+    } else if (argument == "--quiet") {
+      if (!value(&text)) return std::nullopt;
+      if (!IsNumber(text)) {
+        *error = "--quiet takes a number of seconds, not \"" + text + "\"";
+        return std::nullopt;
+      }
+      edit([text](StoredWindow &window) { window.quietPeriod.setStringValue(text); });
     } else if (argument == "--message") {
       if (!value(&text)) return std::nullopt;
       edit([text](StoredWindow &window) { window.eMailMessage.setStringValue(text); });

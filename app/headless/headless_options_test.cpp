@@ -29,7 +29,7 @@ TEST(HeadlessOptions, SettingsBecomeTheWindowsValues) {
       Mode::kSave,
       {"doc.vigil", "--folder", "/srv/in", "--interval", "2.5", "--unit", "hours", "--no-count",
        "--beep", "--email", "me@example.org", "--message", "hi", "--reveal", "--stop", "--open",
-       "/a", "--open", "/b", "--start-when-opened"},
+       "/a", "--open", "/b", "--start-when-opened", "--contents", "--quiet", "30"},
       &error);
   ASSERT_TRUE(command) << error;
   EXPECT_EQ(command->documents, std::vector<std::string>{"doc.vigil"});
@@ -49,6 +49,8 @@ TEST(HeadlessOptions, SettingsBecomeTheWindowsValues) {
   EXPECT_EQ(window.openFilePath1.stringValue(), "/a");
   EXPECT_EQ(window.openFilePath2.stringValue(), "/b");
   EXPECT_EQ(window.startWhenOpened.state(), 1);
+  EXPECT_EQ(window.checkContents.state(), 1);
+  EXPECT_EQ(window.quietPeriod.stringValue(), "30");
 
   const auto off = ParseHeadlessArguments(Mode::kSave, {"d", "--no-email", "--no-open"}, &error);
   ASSERT_TRUE(off);
@@ -71,6 +73,8 @@ TEST(HeadlessOptions, FaultsNameTheArgument) {
       {Mode::kRun, {"--folder", "x", "--interval", "10s"}, "10s"},
       {Mode::kRun, {"--folder", "x", "--interval", "-1"}, "-1"},
       {Mode::kRun, {"--folder", "x", "--unit", "days"}, "days"},
+      {Mode::kRun, {"--folder", "x", "--quiet", "-5"}, "--quiet"},
+      {Mode::kRun, {"--folder", "x", "--quiet"}, "--quiet"},
       {Mode::kRun, {"--folder", "x", "--frobnicate"}, "--frobnicate"},
       {Mode::kRun, {"--count"}, "--folder"},
       {Mode::kRun, {"--folder", "x", "--open", "a", "--open", "b", "--open", "c"}, "--open"},

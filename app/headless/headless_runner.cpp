@@ -31,7 +31,8 @@ class HeadlessServices : public desktop::DesktopServices,
                          desktop::Sound,
                          desktop::AlertPresenter,
                          desktop::Workspace,
-                         desktop::MailDelivery {
+                         desktop::MailDelivery,
+                         desktop::DesktopNotifications {
  public:
   desktop::RunLoop &runLoop() override { return loop; }
   std::unique_ptr<desktop::OpenPanel> openPanel() override { return nullptr; }
@@ -39,6 +40,7 @@ class HeadlessServices : public desktop::DesktopServices,
   desktop::AlertPresenter &alerts() override { return *this; }
   desktop::Workspace &workspace() override { return *this; }
   desktop::MailDelivery &mail() override { return *this; }
+  desktop::DesktopNotifications &notifications() override { return *this; }
 
   void beep() override {
     bell.beep();
@@ -56,6 +58,13 @@ class HeadlessServices : public desktop::DesktopServices,
     return sent;
   }
   std::string failureReason() const override { return configuredMail.failureReason(); }
+  std::optional<UInt32> show(const std::string &title, const std::string &body, UInt32 replacing,
+                             const std::string &actionLabel, std::function<void()> onAction,
+                             std::string *why) override {
+    const auto shown = desktopNotifications.show(title, body, replacing, actionLabel, std::move(onAction), why);
+    if (shown) print("Reaction: notification shown.");
+    return shown;
+  }
   // On a terminal as the alert's two lines; in a log as one line with its time.
   void runAlertPanel(const std::string &title, const std::string &message,
                      const std::string &button) override {
@@ -86,6 +95,7 @@ class HeadlessServices : public desktop::DesktopServices,
   desktop::StreamAlertPresenter alertsOnStandardError;
   desktop::FreedesktopWorkspace defaultApplications;
   desktop::mail::ConfiguredMailDelivery configuredMail{desktop::Preferences::DefaultPath()};
+  desktop::FreedesktopNotifications desktopNotifications{loop};  // gone before its loop
 };
 
 // A document with its window of stored controls, its file's settings put back

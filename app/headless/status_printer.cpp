@@ -34,7 +34,13 @@ std::string DescribeChange(const ChangeReport &report) {
   if (report.itemCountChanged) text += " it now holds " + std::to_string(report.itemCount) + " items";
   if (report.itemCountChanged && report.modificationDateChanged) text += ";";
   if (report.modificationDateChanged) text += " its modification date changed";
-  return text + ".";
+  // What changed inside, as a list on the same line (a log has one line per event).
+  const char *separator = report.itemCountChanged || report.modificationDateChanged ? "; " : " ";
+  for (const std::string &line : report.contentChanges) {
+    text += separator + line;
+    separator = "; ";
+  }
+  return text.ends_with('.') ? text : text + ".";
 }
 
 std::optional<std::string> LineForState(const ShownState &shown, bool terminal) {

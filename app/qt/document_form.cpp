@@ -72,6 +72,10 @@ DocumentForm::DocumentForm(QWidget *parent) : QWidget(parent) {
   checkItemCount->setChecked(true);
   checkModificationDate = Focusable(new QCheckBox(LocalizedText("&Modification date"), checking));
   checkModificationDate->setChecked(true);
+  checkContents = Focusable(new QCheckBox(LocalizedText("Names, sizes and dates of the i&tems inside"), checking));
+  quietPeriod = TextField(checking, QStringLiteral("0"));
+  quietPeriod->setMaximumWidth(CharacterWidths(quietPeriod, 10));
+  quietPeriod->setAlignment(Qt::AlignRight);
   auto *checkingGrid = new QGridLayout(checking);
   checkingGrid->addWidget(BuddyLabel("Check &every", interval, checking), 0, 0);
   auto *intervalRow = new QHBoxLayout;
@@ -82,10 +86,18 @@ DocumentForm::DocumentForm(QWidget *parent) : QWidget(parent) {
   checkingGrid->addWidget(new QLabel(LocalizedText("Changes that count:"), checking), 1, 0);
   checkingGrid->addWidget(checkItemCount, 1, 1);
   checkingGrid->addWidget(checkModificationDate, 2, 1);
+  checkingGrid->addWidget(checkContents, 3, 1);
+  checkingGrid->addWidget(BuddyLabel("React after &quiet for", quietPeriod, checking), 4, 0);
+  auto *quietRow = new QHBoxLayout;
+  quietRow->addWidget(quietPeriod);
+  quietRow->addWidget(new QLabel(LocalizedText("seconds without a change"), checking));
+  quietRow->addStretch(1);
+  checkingGrid->addLayout(quietRow, 4, 1);
   checkingGrid->setColumnStretch(1, 1);
 
   auto *reactions = new QGroupBox(LocalizedText("When the folder changes"), this);
   beep = Focusable(new QCheckBox(LocalizedText("&Beep"), reactions));
+  showNotification = Focusable(new QCheckBox(LocalizedText("Show a &notification"), reactions));
   sendEMail = Focusable(new QCheckBox(LocalizedText("Send an e-m&ail to:"), reactions));
   eMailAddress = TextField(reactions);
   eMailAddress->setAccessibleName(LocalizedText("E-mail address"));
@@ -98,7 +110,8 @@ DocumentForm::DocumentForm(QWidget *parent) : QWidget(parent) {
   openFilePath2->setAccessibleName(LocalizedText("Second file to open"));
   stopChecking = Focusable(new QCheckBox(LocalizedText("&Stop watching"), reactions));
   auto *reactionGrid = new QGridLayout(reactions);
-  reactionGrid->addWidget(beep, 0, 0, 1, 2);
+  reactionGrid->addWidget(beep, 0, 0);
+  reactionGrid->addWidget(showNotification, 0, 1);
   reactionGrid->addWidget(sendEMail, 1, 0);
   reactionGrid->addWidget(eMailAddress, 1, 1);
   auto *messageLabel = BuddyLabel("Messa&ge:", eMailMessage, reactions);
@@ -113,6 +126,14 @@ DocumentForm::DocumentForm(QWidget *parent) : QWidget(parent) {
   reactionGrid->setColumnStretch(1, 1);
 
   startWhenOpened = Focusable(new QCheckBox(LocalizedText("Start watching &when the document opens"), this));
+
+  auto *historyBox = new QGroupBox(LocalizedText("History"), this);
+  history = new QLabel(historyBox);
+  history->setAccessibleName(LocalizedText("History"));
+  history->setTextFormat(Qt::PlainText);
+  history->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  history->setWordWrap(true);
+  (new QVBoxLayout(historyBox))->addWidget(history);
 
   status = new QLabel(this);
   status->setAccessibleName(LocalizedText("Status"));
@@ -134,6 +155,7 @@ DocumentForm::DocumentForm(QWidget *parent) : QWidget(parent) {
   column->addWidget(checking);
   column->addWidget(reactions);
   column->addWidget(startWhenOpened);
+  column->addWidget(historyBox);
   column->addStretch(1);
   column->addLayout(statusRow);
 
@@ -143,7 +165,7 @@ DocumentForm::DocumentForm(QWidget *parent) : QWidget(parent) {
 
 std::vector<QWidget *> DocumentForm::tabOrder() const {
   return {folderPath,    chooseFolder,  reveal,       interval,      intervalUnits,   checkItemCount,
-          checkModificationDate,        beep,         sendEMail,     eMailAddress,    eMailMessage,
+          checkModificationDate,        checkContents, quietPeriod, beep, showNotification,         sendEMail,     eMailAddress,    eMailMessage,
           revealTarget,  openFiles,     openFilePath1, openFilePath2, stopChecking,   startWhenOpened,
           startStop};
 }
@@ -151,7 +173,8 @@ std::vector<QWidget *> DocumentForm::tabOrder() const {
 std::vector<QWidget *> DocumentForm::settingControls() const {
   return {folderPath, interval,     intervalUnits, checkItemCount, checkModificationDate,
           beep,       sendEMail,    eMailAddress,  eMailMessage,   revealTarget,
-          openFiles,  openFilePath1, openFilePath2, stopChecking,  startWhenOpened};
+          openFiles,  openFilePath1, openFilePath2, stopChecking,  startWhenOpened, checkContents,
+          quietPeriod, showNotification};
 }
 
 }  // namespace vigil::qt

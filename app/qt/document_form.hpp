@@ -35,7 +35,10 @@ class DocumentForm : public QWidget {
   QComboBox *intervalUnits;
   QCheckBox *checkItemCount;
   QCheckBox *checkModificationDate;
+  QCheckBox *checkContents;
+  QLineEdit *quietPeriod;
   QCheckBox *beep;
+  QCheckBox *showNotification;
   QCheckBox *sendEMail;
   QLineEdit *eMailAddress;
   QLineEdit *eMailMessage;
@@ -45,6 +48,7 @@ class DocumentForm : public QWidget {
   QLineEdit *openFilePath2;
   QCheckBox *stopChecking;
   QCheckBox *startWhenOpened;
+  QLabel *history;
   QLabel *status;
   QProgressBar *progress;
   QPushButton *startStop;

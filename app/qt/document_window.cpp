@@ -47,6 +47,9 @@ DocumentWindow::DocumentWindow(QtDesktopServices &services, DocumentController &
       intervalUnits_(form_->intervalUnits),
       checkItemCount_(form_->checkItemCount),
       checkModificationDate_(form_->checkModificationDate),
+      checkContents_(form_->checkContents),
+      quietPeriod_(form_->quietPeriod),
+      showNotification_(form_->showNotification),
       beep_(form_->beep),
       sendEMail_(form_->sendEMail),
       eMailAddress_(form_->eMailAddress),
@@ -57,6 +60,7 @@ DocumentWindow::DocumentWindow(QtDesktopServices &services, DocumentController &
       openFilePath2_(form_->openFilePath2),
       stopChecking_(form_->stopChecking),
       startWhenOpened_(form_->startWhenOpened),
+      history_(form_->history),
       status_(form_->status),
       progress_(form_->progress),
       startStop_(form_->startStop),
@@ -101,6 +105,10 @@ std::optional<std::string> DocumentWindow::load(const std::string &path) {
   outlets.mCheckBoxStartWhenDocumentOpened = &startWhenOpened_;
   outlets.mOpenFilePath1 = &openFilePath1_;
   outlets.mOpenFilePath2 = &openFilePath2_;
+  outlets.mCheckContentsChangeCheckBox = &checkContents_;
+  outlets.mQuietPeriodTextField = &quietPeriod_;
+  outlets.mShowNotificationCheckBox = &showNotification_;
+  outlets.mHistoryTextField = &history_;
   box_->awakeFromNib();
   box_->setTextField(&folderPath_);
   document_->connectOutlets(outlets);

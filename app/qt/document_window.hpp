@@ -81,6 +81,9 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
   PopUpControl intervalUnits_;
   CheckBoxControl checkItemCount_;
   CheckBoxControl checkModificationDate_;
+  CheckBoxControl checkContents_;
+  LineEditField quietPeriod_;
+  CheckBoxControl showNotification_;
   CheckBoxControl beep_;
   CheckBoxControl sendEMail_;
   LineEditField eMailAddress_;
@@ -91,6 +94,7 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
   LineEditField openFilePath2_;
   CheckBoxControl stopChecking_;
   CheckBoxControl startWhenOpened_;
+  LabelField history_;
   LabelField status_;
   BusyIndicator progress_;
   PushButtonControl startStop_;

@@ -23,6 +23,7 @@ class QtDesktopServices : public desktop::DesktopServices {
   desktop::AlertPresenter &alerts() override { return alerts_; }
   desktop::Workspace &workspace() override { return workspace_; }
   desktop::MailDelivery &mail() override { return mail_; }
+  desktop::DesktopNotifications &notifications() override { return notifications_; }
 
   desktop::UserDefaults &userDefaults() { return defaults_; }
 
@@ -33,6 +34,7 @@ class QtDesktopServices : public desktop::DesktopServices {
   desktop::FreedesktopWorkspace workspace_;
   desktop::mail::ConfiguredMailDelivery mail_{desktop::Preferences::DefaultPath()};
   PreferencesUserDefaults defaults_{desktop::Preferences::DefaultPath()};
+  desktop::FreedesktopNotifications notifications_{loop_};  // gone before its loop
 };
 
 }  // namespace vigil::qt

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/desktop/alert_presenter.hpp"
+#include "platform/desktop/desktop_notifications.hpp"
 #include "platform/desktop/mail_delivery.hpp"
 #include "platform/desktop/open_panel.hpp"
 #include "platform/desktop/run_loop.hpp"
@@ -27,6 +28,8 @@ class DesktopServices {
   virtual AlertPresenter &alerts() = 0;
   virtual Workspace &workspace() = 0;
   virtual MailDelivery &mail() = 0;
+  // Desktop notifications.
+  virtual DesktopNotifications &notifications() = 0;
 };
 
 }  // namespace vigil::desktop

@@ -25,6 +25,8 @@ std::string SystemBusAddress() {
   return "unix:path=/run/dbus/system_bus_socket";
 }
 
+}  // namespace
+
 std::string SessionBusAddress() {
   if (const char *address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
       address != nullptr && *address != '\0') {
@@ -37,6 +39,8 @@ std::string SessionBusAddress() {
   if (stat(socket.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode)) return {};
   return "unix:path=" + socket;
 }
+
+namespace {
 
 struct ConnectionClose {
   void operator()(DBusConnection *connection) const {

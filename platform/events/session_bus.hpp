@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace vigil::events {
 
@@ -24,6 +25,9 @@ struct MessageRelease {
 using Message = std::unique_ptr<DBusMessage, MessageRelease>;
 
 enum class MessageBus { kSession, kSystem };
+
+// The address of the session bus, as above; empty when there is none.
+std::string SessionBusAddress();
 
 // Sends a method call and waits at most timeoutMilliseconds for its answer.
 // Answers noErr with the reply, or: connectionInvalid when there is no bus or

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,16 +44,26 @@ struct SentMessage {
   std::string body, subject, to;
 };
 
+// One notification shown, with the number of the one it replaced.
+struct ShownNotification {
+  std::string title, body;
+  UInt32 replacing;
+  std::string actionLabel;
+  std::function<void()> action;
+};
+
 class TestServices : public desktop::DesktopServices,
                      desktop::Sound,
                      desktop::AlertPresenter,
                      desktop::Workspace,
-                     desktop::MailDelivery {
+                     desktop::MailDelivery,
+                     desktop::DesktopNotifications {
  public:
   desktop::Sound &sound() override { return *this; }
   desktop::AlertPresenter &alerts() override { return *this; }
   desktop::Workspace &workspace() override { return *this; }
   desktop::MailDelivery &mail() override { return *this; }
+  desktop::DesktopNotifications &notifications() override { return *this; }
   desktop::RunLoop &runLoop() override { return loop; }
   std::unique_ptr<OpenPanel> openPanel() override {
     auto panel = std::make_unique<ScriptedPanel>();
@@ -75,6 +86,17 @@ class TestServices : public desktop::DesktopServices,
     return mailAccepted;
   }
   std::string failureReason() const override { return mailAccepted ? "" : mailFailure; }
+  std::optional<UInt32> show(const std::string &title, const std::string &body, UInt32 replacing,
+                             const std::string &actionLabel, std::function<void()> onAction,
+                             std::string *why) override {
+    events.push_back("notification: " + title);
+    if (!notificationService) {
+      *why = "No notification service is running on the session bus.";
+      return std::nullopt;
+    }
+    shownNotifications.push_back({title, body, replacing, actionLabel, std::move(onAction)});
+    return replacing != 0 ? replacing : static_cast<UInt32>(shownNotifications.size());
+  }
 
   desktop::VirtualRunLoop loop;
   ScriptedPanel *lastPanel = nullptr;
@@ -83,6 +105,8 @@ class TestServices : public desktop::DesktopServices,
   std::vector<SentMessage> messages;
   std::set<std::string> openablePaths;
   bool mailAccepted = true;
+  std::vector<ShownNotification> shownNotifications;
+  bool notificationService = true;
 };
 
 }  // namespace vigil::app

@@ -1,0 +1,78 @@
+// What a folder held at one check: each entry's name, size, modification time
+// (nanoseconds) and inode, so that an edit inside a file, a rename and a
+// replacement are seen even when the item count and the folder's own date stay
+// the same. Entries are kept in one array sorted by inode with their names in
+// one block of text: 32 bytes per entry beyond its name.
+#pragma once
+
+#include "platform/core/base_types.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vigil::app {
+
+class FolderSnapshot {
+ public:
+  struct Entry {
+    std::uint64_t inode;
+    std::int64_t modifiedNanoseconds;
+    std::uint64_t size;
+    std::uint32_t nameOffset;
+    std::uint32_t nameLength;
+  };
+
+  // Reads the entries directly inside the folder (companion files belong to
+  // their items and are left out). An entry that vanishes while it is read is
+  // left out too. Answers the file system's error when the folder cannot be read.
+  static OSErr Take(const std::string &folderPath, FolderSnapshot *snapshot);
+
+  std::string_view name(const Entry &entry) const {
+    return std::string_view(names_).substr(entry.nameOffset, entry.nameLength);
+  }
+  const std::vector<Entry> &entries() const { return entries_; }
+  // Bytes held beyond the names, for those who watch the cost.
+  std::size_t bytesPerEntry() const { return sizeof(Entry); }
+
+ private:
+  std::vector<Entry> entries_;
+  std::string names_;
+};
+
+// One difference between two snapshots, by name.
+struct ContentChange {
+  enum class Kind { kAdded, kRemoved, kModified, kRenamed, kReplaced };
+  Kind kind;
+  std::string name;
+  std::string newName;  // for a rename
+};
+
+// The differences from before to after, in order of name: at most keep of them,
+// with the number of all of them in *total.
+std::vector<ContentChange> CompareSnapshots(const FolderSnapshot &before, const FolderSnapshot &after,
+                                            std::size_t keep, std::size_t *total);
+
+// Changes gathered over the checks since the reactions last ran: the first
+// kKept of them, and how many there were in all.
+class ContentChangeLog {
+ public:
+  static constexpr std::size_t kKept = 20;
+  void add(std::vector<ContentChange> changes, std::size_t total);
+  void clear() {
+    kept_.clear();
+    total_ = 0;
+  }
+  bool empty() const { return total_ == 0; }
+  const std::vector<ContentChange> &kept() const { return kept_; }
+  std::size_t total() const { return total_; }
+  // One line per change kept, then "and N more." when there were more.
+  std::vector<std::string> lines() const;
+
+ private:
+  std::vector<ContentChange> kept_;
+  std::size_t total_ = 0;
+};
+
+}  // namespace vigil::app

@@ -1,0 +1,118 @@
+#include "app/folder_snapshot.hpp"
+
+#include "platform/core/result_codes.h"
+#include "tests/support/temp_folder.hpp"
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace vigil::app {
+namespace {
+
+using testing::TempFolder;
+
+std::vector<std::string> Lines(const FolderSnapshot &before, const FolderSnapshot &after,
+                               std::size_t keep = ContentChangeLog::kKept) {
+  std::size_t total = 0;
+  ContentChangeLog log;
+  auto changes = CompareSnapshots(before, after, keep, &total);
+  log.add(std::move(changes), total);
+  return log.lines();
+}
+
+void Append(const std::string &path, const std::string &text) {
+  std::ofstream(path, std::ios::app) << text;
+}
+
+TEST(FolderSnapshotTest, NamesEachKindOfChange) {
+  struct Case {
+    const char *what;
+    std::function<void(const TempFolder &)> change;
+    std::vector<std::string> lines;
+  } const cases[] = {
+      {"nothing", [](const TempFolder &) {}, {}},
+      {"edit in place", [](const TempFolder &t) { Append(t / "a.txt", "more"); }, {"Modified: a.txt"}},
+      {"same size, new time",
+       [](const TempFolder &t) {
+         const timeval times[2] = {{1'600'000'000, 0}, {1'600'000'000, 1}};
+         utimes((t / "a.txt").c_str(), times);
+       },
+       {"Modified: a.txt"}},
+      {"rename",
+       [](const TempFolder &t) { std::rename((t / "a.txt").c_str(), (t / "c.txt").c_str()); },
+       {"Renamed: a.txt \u2192 c.txt"}},
+      {"replace by a new file",
+       [](const TempFolder &t) {
+         t.File("a.txt.new", "one");
+         std::rename((t / "a.txt.new").c_str(), (t / "a.txt").c_str());
+       },
+       {"Replaced: a.txt"}},
+      {"add and remove",
+       [](const TempFolder &t) {
+         t.File("d.txt");
+         unlink((t / "b.txt").c_str());
+       },
+       {"Added: d.txt", "Removed: b.txt"}},
+  };
+  for (const Case &c : cases) {
+    TempFolder temp;
+    temp.File("a.txt", "one");
+    temp.File("b.txt", "two");
+    temp.File("._a.txt", "companion");  // belongs to a.txt, never an entry of its own
+    FolderSnapshot before;
+    ASSERT_EQ(FolderSnapshot::Take(temp.path(), &before), noErr);
+    EXPECT_EQ(before.entries().size(), 2u);
+    c.change(temp);
+    FolderSnapshot after;
+    ASSERT_EQ(FolderSnapshot::Take(temp.path(), &after), noErr);
+    std::vector<std::string> expected = c.lines;
+    std::vector<std::string> lines = Lines(before, after);
+    std::sort(expected.begin(), expected.end());
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, expected) << c.what;
+  }
+}
+
+TEST(FolderSnapshotTest, KeepsTwentyNamesAndCountsTheRest) {
+  TempFolder temp;
+  FolderSnapshot before;
+  ASSERT_EQ(FolderSnapshot::Take(temp.path(), &before), noErr);
+  for (int i = 0; i < 25; ++i) temp.File("f" + std::to_string(100 + i));
+  FolderSnapshot after;
+  ASSERT_EQ(FolderSnapshot::Take(temp.path(), &after), noErr);
+  const auto lines = Lines(before, after);
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(lines.front(), "Added: f100");
+  EXPECT_EQ(lines[19], "Added: f119");
+  EXPECT_EQ(lines.back(), "and 5 more.");
+
+  // Changes gathered over several checks keep the first twenty in all.
+  ContentChangeLog log;
+  std::size_t total = 0;
+  for (const auto &[from, to] : {std::pair{&before, &after}, std::pair{&after, &before}}) {
+    auto changes = CompareSnapshots(*from, *to, 20, &total);
+    log.add(std::move(changes), total);
+  }
+  EXPECT_EQ(log.total(), 50u);
+  EXPECT_EQ(log.lines().back(), "and 30 more.");
+}
+
+TEST(FolderSnapshotTest, AFolderThatCannotBeReadIsAnError) {
+  TempFolder temp;
+  FolderSnapshot snapshot;
+  EXPECT_EQ(FolderSnapshot::Take(temp / "missing", &snapshot), fnfErr);
+  EXPECT_EQ(FolderSnapshot::Take(temp.File("file"), &snapshot), dirNFErr);
+  EXPECT_LE(snapshot.bytesPerEntry(), 64u);
+}
+
+}  // namespace
+}  // namespace vigil::app
