@@ -3,6 +3,7 @@
 #include "app/qt/document_controller.hpp"
 #include "app/qt/document_form.hpp"
 #include "app/qt/drop_box_view.hpp"
+#include "app/qt/help_menu.hpp"
 #include "app/qt/qt_desktop_services.hpp"
 #include "app/qt/qt_text.hpp"
 #include "app/qt/window_geometry.hpp"
@@ -221,6 +222,7 @@ void DocumentWindow::buildMenus() {
   file->addSeparator();
   AddCommand(file, "&Close", QKeySequence::Close, "Ctrl+W", [this] { close(); });
   AddCommand(file, "&Quit", QKeySequence::Quit, "Ctrl+Q", [this] { controller_.quit(); });
+  AddHelpMenu(this);
 }
 
 bool DocumentWindow::save() {
