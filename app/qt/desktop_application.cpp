@@ -40,7 +40,7 @@ int RunDesktopApplication(int argc, char **argv) {
   QApplication application(argc, argv);  // takes Qt's own options out of the arguments
   QApplication::setApplicationName(QStringLiteral("vigil"));
   QApplication::setApplicationDisplayName(QStringLiteral("Vigil"));
-  QApplication::setDesktopFileName(QStringLiteral("vigil"));
+  QApplication::setDesktopFileName(QStringLiteral("io.github.vigil.Vigil"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vigil")));
 
   QStringList files;
