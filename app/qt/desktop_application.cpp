@@ -9,9 +9,13 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace vigil::qt {
 namespace {
@@ -36,12 +40,23 @@ std::string DesktopUsage() {
          app::HeadlessUsage();
 }
 
+void LoadToolkitTranslations() {
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    return;
+  }
+  QApplication::installTranslator(translator.get());
+  translator.release()->setParent(qApp);  // the application keeps it
+}
+
 int RunDesktopApplication(int argc, char **argv) {
   QApplication application(argc, argv);  // takes Qt's own options out of the arguments
   QApplication::setApplicationName(QStringLiteral("vigil"));
   QApplication::setApplicationDisplayName(QStringLiteral("Vigil"));
   QApplication::setDesktopFileName(QStringLiteral("io.github.vigil.Vigil"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vigil")));
+  LoadToolkitTranslations();
 
   QStringList files;
   bool optionsEnd = false;
