@@ -7,9 +7,11 @@
 #include "app/qt/qt_desktop_services.hpp"
 #include "app/qt/qt_text.hpp"
 #include "app/qt/window_geometry.hpp"
+#include "app/start_at_login.hpp"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -220,9 +222,34 @@ void DocumentWindow::buildMenus() {
   AddCommand(file, "&Save", QKeySequence::Save, "Ctrl+S", [this] { save(); });
   AddCommand(file, "Save &As\u2026", QKeySequence::SaveAs, "Ctrl+Shift+S", [this] { saveAs(); });
   file->addSeparator();
+  addStartAtLoginCommand(file);
+  file->addSeparator();
   AddCommand(file, "&Close", QKeySequence::Close, "Ctrl+W", [this] { close(); });
   AddCommand(file, "&Quit", QKeySequence::Quit, "Ctrl+Q", [this] { controller_.quit(); });
   AddHelpMenu(this);
+}
+
+void DocumentWindow::addStartAtLoginCommand(QMenu *menu) {
+  QAction *command = menu->addAction(LocalizedText("Start at &Login"));
+  command->setCheckable(true);
+  // Only a saved document can be run at login; the mark shows its entry.
+  connect(menu, &QMenu::aboutToShow, command, [this, command] {
+    const std::string &file = document_->fileName();
+    command->setEnabled(!file.empty());
+    command->setChecked(!file.empty() && app::StartsAtLogin(file));
+  });
+  connect(command, &QAction::triggered, this, [this](bool on) {
+    const std::string &file = document_->fileName();
+    if (file.empty()) return;
+    const auto error = on ? app::EnableStartAtLogin(file, ToUtf8(QCoreApplication::applicationFilePath()))
+                          : app::DisableStartAtLogin(file);
+    if (!error) return;
+    QMessageBox alert(QMessageBox::Warning, LocalizedText("Vigil"),
+                      LocalizedText("The document could not be set to start at login."), QMessageBox::Ok, this);
+    alert.setTextFormat(Qt::PlainText);
+    alert.setInformativeText(FromUtf8(*error));
+    alert.exec();
+  });
 }
 
 bool DocumentWindow::save() {

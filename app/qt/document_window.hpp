@@ -10,6 +10,7 @@
 #include "platform/desktop/window.hpp"
 
 #include <QMainWindow>
+#include <QMenu>
 #include <QScrollArea>
 
 #include <memory>
@@ -51,6 +52,8 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
 
  private:
   void buildMenus();
+  // File > Start at Login: the document's autostart entry, run without a display.
+  void addStartAtLoginCommand(QMenu *menu);
   void connectActions();
   void trackEdits();
   void markEdited();
