@@ -57,6 +57,9 @@ int RunDesktopApplication(int argc, char **argv) {
   QApplication::setDesktopFileName(QStringLiteral("io.github.vigil.Vigil"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vigil")));
   LoadToolkitTranslations();
+  // Windows of watches kept in the background are hidden, not closed: the
+  // application ends when its last document closes (see DocumentController).
+  QApplication::setQuitOnLastWindowClosed(false);
 
   QStringList files;
   bool optionsEnd = false;

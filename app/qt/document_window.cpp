@@ -111,6 +111,7 @@ std::optional<std::string> DocumentWindow::load(const std::string &path) {
     const bool watching = state == app::kDisplayWaiting || state == app::kDisplayChecking;
     showWatching(watching);
     noteWatching(watching);
+    controller_.watchesChanged();
   });
   document_->windowControllerDidLoadNib(this);
   connectActions();
@@ -307,7 +308,37 @@ bool DocumentWindow::askToSaveChanges() {
   }
 }
 
+bool DocumentWindow::askToKeepWatching() {
+  QMessageBox question(QMessageBox::Question, LocalizedText("Vigil"),
+                       LocalizedText("Keep watching \u201c%s\u201d in the background?", document_->displayName()),
+                       QMessageBox::Cancel, this);
+  question.setTextFormat(Qt::PlainText);
+  question.setInformativeText(LocalizedText(
+      "The window comes back from the Vigil icon in the panel, or when you open the document again."));
+  QPushButton *keep = question.addButton(LocalizedText("&Keep Watching"), QMessageBox::AcceptRole);
+  QPushButton *stop = question.addButton(LocalizedText("&Stop Watching"), QMessageBox::DestructiveRole);
+  question.setDefaultButton(keep);
+  question.exec();
+  if (question.clickedButton() == stop) {
+    if (document_->isRunning()) form_->startStop->click();
+    return false;
+  }
+  return question.clickedButton() == keep;
+}
+
 void DocumentWindow::closeEvent(QCloseEvent *event) {
+  if (!controller_.closingAll() && document_->isRunning()) {
+    const bool keep = askToKeepWatching();
+    if (keep || document_->isRunning()) {  // kept, or the question was cancelled
+      event->ignore();
+      if (keep) {
+        controller_.windowGeometry().remember(this, FromUtf8(document_->fileName()));
+        hide();
+        controller_.watchesChanged();
+      }
+      return;
+    }
+  }
   if (document_->isDocumentEdited() && !askToSaveChanges()) {
     event->ignore();
     return;

@@ -69,6 +69,9 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
   void refreshTitle();
   // Saves to a file and shows an error in an alert.
   bool finishSave(const std::optional<std::string> &error);
+  // Asks whether a running watch goes on with its window hidden: true to keep
+  // it; false when the user stopped it (the watch has ended) or cancelled.
+  bool askToKeepWatching();
   // Asks whether to save unsaved changes; false when the user cancels.
   bool askToSaveChanges();
 

@@ -56,7 +56,8 @@ class TranslatedWindowTest : public QObject {
     }
     QCOMPARE(fileCommands, (QStringList{QStringLiteral("&Neu"), QStringLiteral("Ö&ffnen\u2026"),
                                         QStringLiteral("&Zuletzt geöffnet"), QStringLiteral("&Speichern"),
-                                        QStringLiteral("Speichern &unter\u2026"), QStringLiteral("S&chließen"),
+                                        QStringLiteral("Speichern &unter\u2026"), QStringLiteral("Beim &Anmelden starten"),
+                                        QStringLiteral("S&chließen"),
                                         QStringLiteral("&Beenden")}));
     QCOMPARE(form().startStop->text(), QStringLiteral("Starten"));
     QCOMPARE(form().intervalUnits->currentText(), QStringLiteral("Minuten"));

@@ -1,0 +1,30 @@
+// The icon in the panel's system tray (StatusNotifierItem where the desktop
+// has one) while any watch runs: it lists the running watches, brings back
+// their windows, even hidden ones, and stops them.
+#pragma once
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace vigil::qt {
+
+class DocumentController;
+
+class WatchTray {
+ public:
+  explicit WatchTray(DocumentController &controller);
+
+  // Shows the icon with the running watches, or hides it when none runs.
+  void refresh();
+
+  bool shown() const { return shown_; }
+  QMenu &menu() { return menu_; }
+
+ private:
+  DocumentController &controller_;
+  QMenu menu_;
+  QSystemTrayIcon icon_;
+  bool shown_ = false;
+};
+
+}  // namespace vigil::qt
