@@ -5,6 +5,7 @@
 #include "app/qt/qt_text.hpp"
 #include "app/qt/qt_desktop_services.hpp"
 #include "app/qt/single_instance.hpp"
+#include "app/qt/watch_tray.hpp"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -76,6 +77,7 @@ int RunDesktopApplication(int argc, char **argv) {
 
   QtDesktopServices services;
   DocumentController controller(services);
+  controller.tray().enablePanelIcon();
   SingleInstance instance(controller);
   switch (instance.claim(files)) {
     case SingleInstance::Role::kForwarded: return 0;

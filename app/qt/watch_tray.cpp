@@ -11,17 +11,23 @@
 
 namespace vigil::qt {
 
-WatchTray::WatchTray(DocumentController &controller) : controller_(controller) {
-  icon_.setIcon(QIcon::fromTheme(QStringLiteral("vigil"), QApplication::windowIcon()));
-  icon_.setContextMenu(&menu_);
+WatchTray::WatchTray(DocumentController &controller) : controller_(controller) {}
+
+void WatchTray::enablePanelIcon() {
+  if (icon_ != nullptr) return;
+  icon_ = std::make_unique<QSystemTrayIcon>(QIcon::fromTheme(QStringLiteral("vigil"), QApplication::windowIcon()));
+  icon_->setToolTip(LocalizedText("Vigil"));
+  icon_->setContextMenu(&menu_);
   // A click on the icon brings back the first watch's window.
-  QObject::connect(&icon_, &QSystemTrayIcon::activated, &menu_, [this](QSystemTrayIcon::ActivationReason reason) {
+  QObject::connect(icon_.get(), &QSystemTrayIcon::activated, &menu_, [this](QSystemTrayIcon::ActivationReason reason) {
     if (reason != QSystemTrayIcon::Trigger) return;
-    const auto actions = menu_.actions();
-    for (QAction *action : actions) {
-      if (action->isEnabled() && action->menu() == nullptr) return action->trigger();
+    for (QAction *watch : menu_.actions()) {
+      if (watch->menu() == nullptr || watch->menu()->actions().isEmpty()) continue;
+      watch->menu()->actions().constFirst()->trigger();  // Show Window
+      return;
     }
   });
+  icon_->setVisible(shown_);
 }
 
 void WatchTray::refresh() {
@@ -44,9 +50,8 @@ void WatchTray::refresh() {
   }
   menu_.addSeparator();
   menu_.addAction(LocalizedText("Quit Vigil"), &menu_, [this] { controller_.quit(); });
-  icon_.setToolTip(LocalizedText("Vigil"));
   shown_ = running > 0;
-  icon_.setVisible(shown_);
+  if (icon_ != nullptr) icon_->setVisible(shown_);
 }
 
 }  // namespace vigil::qt

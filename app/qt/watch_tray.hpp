@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include <memory>
+
 namespace vigil::qt {
 
 class DocumentController;
@@ -17,13 +19,17 @@ class WatchTray {
   // Shows the icon with the running watches, or hides it when none runs.
   void refresh();
 
+  // Puts the icon in the panel from now on. Without it the tray keeps its
+  // menu but reaches for no panel (and no session bus): the tests' case.
+  void enablePanelIcon();
+
   bool shown() const { return shown_; }
   QMenu &menu() { return menu_; }
 
  private:
   DocumentController &controller_;
   QMenu menu_;
-  QSystemTrayIcon icon_;
+  std::unique_ptr<QSystemTrayIcon> icon_;  // made when enabled
   bool shown_ = false;
 };
 
