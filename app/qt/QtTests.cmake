@@ -15,6 +15,11 @@ foreach(source IN LISTS qt_tests)
   set_tests_properties(qt_${name} PROPERTIES LABELS qt TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${leak_suppressions}")
 endforeach()
+target_compile_definitions(qt_help_menu_test PRIVATE VIGIL_TEST_VERSION="${PROJECT_VERSION}")
+# The window in German: gettext takes the language from LANGUAGE in any locale
+# but C, and C.UTF-8 is there on every system.
+set_tests_properties(qt_translated_window_test PROPERTIES
+  ENVIRONMENT_MODIFICATION "LANGUAGE=set:de;LC_ALL=set:C.UTF-8" DEPENDS vigil_catalogs)
 # The tests on an X server again at 200% scale. On X, libxkbcommon-x11 copies
 # the keymap's names with a bounded strndup of unterminated buffers, which is
 # sound but which ASan's strict string checks report; they are off for these

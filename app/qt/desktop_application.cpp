@@ -6,13 +6,18 @@
 #include "app/qt/qt_text.hpp"
 #include "app/qt/qt_desktop_services.hpp"
 #include "app/qt/single_instance.hpp"
+#include "app/qt/watch_tray.hpp"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace vigil::qt {
 namespace {
@@ -37,12 +42,26 @@ std::string DesktopUsage() {
          app::HeadlessUsage();
 }
 
+void LoadToolkitTranslations() {
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    return;
+  }
+  QApplication::installTranslator(translator.get());
+  translator.release()->setParent(qApp);  // the application keeps it
+}
+
 int RunDesktopApplication(int argc, char **argv) {
   QApplication application(argc, argv);  // takes Qt's own options out of the arguments
   QApplication::setApplicationName(QStringLiteral("vigil"));
   QApplication::setApplicationDisplayName(QStringLiteral("Vigil"));
-  QApplication::setDesktopFileName(QStringLiteral("vigil"));
+  QApplication::setDesktopFileName(QStringLiteral("io.github.vigil.Vigil"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vigil")));
+  LoadToolkitTranslations();
+  // Windows of watches kept in the background are hidden, not closed: the
+  // application ends when its last document closes (see DocumentController).
+  QApplication::setQuitOnLastWindowClosed(false);
 
   QStringList files;
   bool optionsEnd = false;
@@ -59,6 +78,7 @@ int RunDesktopApplication(int argc, char **argv) {
 
   QtDesktopServices services;
   DocumentController controller(services);
+  controller.tray().enablePanelIcon();
   SingleInstance instance(controller);
   switch (instance.claim(files)) {
     case SingleInstance::Role::kForwarded: return 0;

@@ -3,7 +3,9 @@
 #include "app/document_settings.hpp"
 #include "app/qt/document_window.hpp"
 #include "app/qt/qt_text.hpp"
+#include "app/qt/watch_tray.hpp"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -24,7 +26,8 @@ QString Canonical(const QString &path) {
 
 }  // namespace
 
-DocumentController::DocumentController(QtDesktopServices &services) : services_(services) {}
+DocumentController::DocumentController(QtDesktopServices &services)
+    : services_(services), tray_(std::make_unique<WatchTray>(*this)) {}
 
 DocumentController::~DocumentController() {
   windows_.clear();
@@ -48,6 +51,7 @@ DocumentWindow *DocumentController::openDocument(const QString &path, QWidget *p
   const QString wanted = Canonical(path);
   for (const auto &open : windows_) {
     if (!open->document().fileName().empty() && Canonical(FromUtf8(open->document().fileName())) == wanted) {
+      open->show();  // a window kept in the background comes back
       open->raise();
       open->activateWindow();
       return open.get();
@@ -108,10 +112,20 @@ bool DocumentController::closeAll() {
   // Copies, since a window's question runs a nested loop in which others may close.
   std::vector<QPointer<DocumentWindow>> open;
   for (const auto &window : windows_) open.emplace_back(window.get());
+  closingAll_ = true;
   for (const QPointer<DocumentWindow> &window : open) {
-    if (window != nullptr && !window->close()) return false;
+    if (window != nullptr && !window->close()) {
+      closingAll_ = false;
+      return false;
+    }
   }
+  closingAll_ = false;
   return true;
+}
+
+void DocumentController::watchesChanged() {
+  // Queued: a watch shows its new state before it counts as started or stopped.
+  QMetaObject::invokeMethod(&tray_->menu(), [this] { tray_->refresh(); }, Qt::QueuedConnection);
 }
 
 void DocumentController::quit() {
@@ -127,6 +141,10 @@ void DocumentController::windowClosed(DocumentWindow *window) {
   windows_.erase(found);
   closing_.erase(std::remove(closing_.begin(), closing_.end(), nullptr), closing_.end());
   closing_.emplace_back(window);
+  tray_->refresh();
+  // With windows kept in the background the toolkit no longer sees when the
+  // last document closes (hidden windows do not count): the application ends here.
+  if (windows_.empty() && !QApplication::quitOnLastWindowClosed()) QCoreApplication::quit();
 }
 
 std::vector<DocumentWindow *> DocumentController::windows() const {

@@ -18,6 +18,7 @@ namespace vigil::qt {
 
 class DocumentWindow;
 class QtDesktopServices;
+class WatchTray;
 
 class DocumentController {
  public:
@@ -42,6 +43,13 @@ class DocumentController {
   // stays open because its user cancelled.
   bool closeAll();
   void quit();
+  // True while closeAll closes the windows (a running watch's window then
+  // closes without asking to go on in the background).
+  bool closingAll() const { return closingAll_; }
+
+  // Called by a window whose watch started or stopped, or that was hidden.
+  void watchesChanged();
+  WatchTray &tray() { return *tray_; }
 
   // Called by a window whose close went through; it is deleted soon after.
   void windowClosed(DocumentWindow *window);
@@ -53,9 +61,12 @@ class DocumentController {
   QtDesktopServices &services_;
   RecentDocuments recent_;
   WindowGeometry geometry_;
+  // Before the windows, so that it outlives them: their watches end as they go.
+  std::unique_ptr<WatchTray> tray_;
   std::vector<std::unique_ptr<DocumentWindow>> windows_;
   // Closed windows waiting for their deferred deletion.
   std::vector<QPointer<DocumentWindow>> closing_;
+  bool closingAll_ = false;
 };
 
 }  // namespace vigil::qt

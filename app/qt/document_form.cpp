@@ -39,6 +39,11 @@ QLineEdit *TextField(QWidget *parent, const QString &text = QString()) {
   return field;
 }
 
+// What a screen reader says of a control beyond its name: what it does.
+void Describe(QWidget *control, const char *description) {
+  control->setAccessibleDescription(LocalizedText(description));
+}
+
 template <typename Control>
 Control *Focusable(Control *control) {
   control->setFocusPolicy(Qt::StrongFocus);  // reachable with Tab in every style
@@ -159,8 +164,41 @@ DocumentForm::DocumentForm(QWidget *parent) : QWidget(parent) {
   column->addStretch(1);
   column->addLayout(statusRow);
 
+  describeControls();
   const std::vector<QWidget *> order = tabOrder();
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void DocumentForm::describeControls() {
+  // Controls that show no name of their own, or one that says too little, get one.
+  dropBox->setAccessibleName(LocalizedText("Folder to watch"));
+  eMailMessage->setAccessibleName(LocalizedText("E-mail message"));
+  Describe(dropBox, "Drop a folder from the file manager here to watch it.");
+  Describe(folderPath, "The folder to watch: type its path, choose it or drop it on the box.");
+  Describe(chooseFolder, "Chooses the folder to watch in a dialog.");
+  Describe(reveal, "Shows the folder in the file manager.");
+  Describe(interval, "How often the folder is checked, in the unit beside it.");
+  Describe(intervalUnits, "The unit of the check interval: seconds, minutes or hours.");
+  Describe(checkItemCount, "A change in the number of items in the folder counts as a change.");
+  Describe(checkModificationDate, "A change of the folder's modification date counts as a change.");
+  Describe(beep, "Plays the alert sound when the folder changes.");
+  Describe(sendEMail, "Sends an e-mail message to the address beside it when the folder changes.");
+  Describe(eMailAddress, "The address the e-mail message goes to.");
+  Describe(eMailMessage, "Your text at the top of the e-mail message.");
+  Describe(revealTarget, "Shows the folder in the file manager when it changes.");
+  Describe(openFiles, "Opens the files beside it with their default applications when the folder changes.");
+  Describe(openFilePath1, "A file to open when the folder changes.");
+  Describe(openFilePath2, "Another file to open when the folder changes.");
+  Describe(stopChecking, "Stops watching after the first change.");
+  Describe(startWhenOpened, "Starts watching as soon as the saved document is opened.");
+  Describe(status, "What the watch is doing.");
+  Describe(progress, "Shown while the folder is being checked.");
+  Describe(startStop, "Starts or stops watching the folder.");
+  Describe(checkContents,
+           "Reports a change when a file inside is added, removed, renamed, replaced or edited, even when the "
+           "count and the folder's date stay the same.");
+  Describe(quietPeriod, "Seconds the folder must stay unchanged after a change before the reactions run; 0 reacts at once.");
+  Describe(showNotification, "Shows a desktop notification naming the folder and what changed.");
 }
 
 std::vector<QWidget *> DocumentForm::tabOrder() const {

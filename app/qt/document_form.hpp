@@ -52,6 +52,10 @@ class DocumentForm : public QWidget {
   QLabel *status;
   QProgressBar *progress;
   QPushButton *startStop;
+
+ private:
+  // Gives each control an accessible description (and a name where it shows none).
+  void describeControls();
 };
 
 }  // namespace vigil::qt

@@ -3,12 +3,15 @@
 #include "app/qt/document_controller.hpp"
 #include "app/qt/document_form.hpp"
 #include "app/qt/drop_box_view.hpp"
+#include "app/qt/help_menu.hpp"
 #include "app/qt/qt_desktop_services.hpp"
 #include "app/qt/qt_text.hpp"
 #include "app/qt/window_geometry.hpp"
+#include "app/start_at_login.hpp"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -116,6 +119,7 @@ std::optional<std::string> DocumentWindow::load(const std::string &path) {
     const bool watching = state == app::kDisplayWaiting || state == app::kDisplayChecking;
     showWatching(watching);
     noteWatching(watching);
+    controller_.watchesChanged();
   });
   document_->windowControllerDidLoadNib(this);
   connectActions();
@@ -227,8 +231,34 @@ void DocumentWindow::buildMenus() {
   AddCommand(file, "&Save", QKeySequence::Save, "Ctrl+S", [this] { save(); });
   AddCommand(file, "Save &As\u2026", QKeySequence::SaveAs, "Ctrl+Shift+S", [this] { saveAs(); });
   file->addSeparator();
+  addStartAtLoginCommand(file);
+  file->addSeparator();
   AddCommand(file, "&Close", QKeySequence::Close, "Ctrl+W", [this] { close(); });
   AddCommand(file, "&Quit", QKeySequence::Quit, "Ctrl+Q", [this] { controller_.quit(); });
+  AddHelpMenu(this);
+}
+
+void DocumentWindow::addStartAtLoginCommand(QMenu *menu) {
+  QAction *command = menu->addAction(LocalizedText("Start at &Login"));
+  command->setCheckable(true);
+  // Only a saved document can be run at login; the mark shows its entry.
+  connect(menu, &QMenu::aboutToShow, command, [this, command] {
+    const std::string &file = document_->fileName();
+    command->setEnabled(!file.empty());
+    command->setChecked(!file.empty() && app::StartsAtLogin(file));
+  });
+  connect(command, &QAction::triggered, this, [this](bool on) {
+    const std::string &file = document_->fileName();
+    if (file.empty()) return;
+    const auto error = on ? app::EnableStartAtLogin(file, ToUtf8(QCoreApplication::applicationFilePath()))
+                          : app::DisableStartAtLogin(file);
+    if (!error) return;
+    QMessageBox alert(QMessageBox::Warning, LocalizedText("Vigil"),
+                      LocalizedText("The document could not be set to start at login."), QMessageBox::Ok, this);
+    alert.setTextFormat(Qt::PlainText);
+    alert.setInformativeText(FromUtf8(*error));
+    alert.exec();
+  });
 }
 
 bool DocumentWindow::save() {
@@ -286,7 +316,37 @@ bool DocumentWindow::askToSaveChanges() {
   }
 }
 
+bool DocumentWindow::askToKeepWatching() {
+  QMessageBox question(QMessageBox::Question, LocalizedText("Vigil"),
+                       LocalizedText("Keep watching \u201c%s\u201d in the background?", document_->displayName()),
+                       QMessageBox::Cancel, this);
+  question.setTextFormat(Qt::PlainText);
+  question.setInformativeText(LocalizedText(
+      "The window comes back from the Vigil icon in the panel, or when you open the document again."));
+  QPushButton *keep = question.addButton(LocalizedText("&Keep Watching"), QMessageBox::AcceptRole);
+  QPushButton *stop = question.addButton(LocalizedText("&Stop Watching"), QMessageBox::DestructiveRole);
+  question.setDefaultButton(keep);
+  question.exec();
+  if (question.clickedButton() == stop) {
+    if (document_->isRunning()) form_->startStop->click();
+    return false;
+  }
+  return question.clickedButton() == keep;
+}
+
 void DocumentWindow::closeEvent(QCloseEvent *event) {
+  if (!controller_.closingAll() && document_->isRunning()) {
+    const bool keep = askToKeepWatching();
+    if (keep || document_->isRunning()) {  // kept, or the question was cancelled
+      event->ignore();
+      if (keep) {
+        controller_.windowGeometry().remember(this, FromUtf8(document_->fileName()));
+        hide();
+        controller_.watchesChanged();
+      }
+      return;
+    }
+  }
   if (document_->isDocumentEdited() && !askToSaveChanges()) {
     event->ignore();
     return;

@@ -10,6 +10,7 @@
 #include "platform/desktop/window.hpp"
 
 #include <QMainWindow>
+#include <QMenu>
 #include <QScrollArea>
 
 #include <memory>
@@ -51,6 +52,8 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
 
  private:
   void buildMenus();
+  // File > Start at Login: the document's autostart entry, run without a display.
+  void addStartAtLoginCommand(QMenu *menu);
   void connectActions();
   void trackEdits();
   void markEdited();
@@ -66,6 +69,9 @@ class DocumentWindow : public QMainWindow, public desktop::WindowController, pub
   void refreshTitle();
   // Saves to a file and shows an error in an alert.
   bool finishSave(const std::optional<std::string> &error);
+  // Asks whether a running watch goes on with its window hidden: true to keep
+  // it; false when the user stopped it (the watch has ended) or cancelled.
+  bool askToKeepWatching();
   // Asks whether to save unsaved changes; false when the user cancels.
   bool askToSaveChanges();
 

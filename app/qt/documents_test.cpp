@@ -175,7 +175,8 @@ class DocumentsTest : public QObject {
     const std::vector<std::pair<QString, QString>> expected = {
         {QStringLiteral("New"), QStringLiteral("Ctrl+N")},          {QStringLiteral("Open\u2026"), QStringLiteral("Ctrl+O")},
         {QStringLiteral("Open Recent"), QString()},                 {QStringLiteral("Save"), QStringLiteral("Ctrl+S")},
-        {QStringLiteral("Save As\u2026"), QStringLiteral("Ctrl+Shift+S")}, {QStringLiteral("Close"), QStringLiteral("Ctrl+W")},
+        {QStringLiteral("Save As\u2026"), QStringLiteral("Ctrl+Shift+S")}, {QStringLiteral("Start at Login"), QString()},
+        {QStringLiteral("Close"), QStringLiteral("Ctrl+W")},
         {QStringLiteral("Quit"), QStringLiteral("Ctrl+Q")}};
     const std::vector<QAction *> commands = commandsOf(first);
     QCOMPARE(commands.size(), expected.size());

@@ -6,10 +6,14 @@
 #include "app/qt/document_controller.hpp"
 #include "app/qt/qt_desktop_services.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +75,27 @@ void AnswerWhenShown(std::function<void(Dialog *)> answer, bool *answered = null
 inline void ChooseInDialog(QFileDialog *dialog, const QString &path) {
   if (QWidget *focused = dialog->focusWidget()) focused->clearFocus();
   dialog->selectFile(path);
+}
+
+// The Alt+letter keys of a window that more than one menu or control claims
+// (each named with the texts that claim it): with two, the key reaches only one.
+inline QStringList ConflictingMnemonics(QMainWindow *window) {
+  QMap<QChar, QStringList> claims;
+  const auto claim = [&claims](const QString &text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] != QLatin1Char('&')) continue;
+      if (text[i + 1] != QLatin1Char('&')) claims[text[i + 1].toLower()] << text;
+      ++i;
+    }
+  };
+  for (QAction *menu : window->menuBar()->actions()) claim(menu->text());
+  for (auto *button : window->centralWidget()->findChildren<QAbstractButton *>()) claim(button->text());
+  for (auto *label : window->centralWidget()->findChildren<QLabel *>()) claim(label->text());
+  QStringList conflicts;
+  for (auto it = claims.cbegin(); it != claims.cend(); ++it) {
+    if (it->size() > 1) conflicts << it.key() + QStringLiteral(": ") + it->join(QStringLiteral(", "));
+  }
+  return conflicts;
 }
 
 }  // namespace vigil::qt::testing

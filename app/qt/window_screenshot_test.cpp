@@ -64,7 +64,12 @@ class WindowScreenshotTest : public QObject {
     };
     grab();
     const qreal scale = window->devicePixelRatio();
-    if (const QByteArray keep = qgetenv("VIGIL_SCREENSHOT"); !keep.isEmpty()) screen.save(QString::fromLocal8Bit(keep));
+    // VIGIL_SCREENSHOT keeps the window as the screen shows it (the
+    // software centres' screenshot).
+    if (const QByteArray keep = qgetenv("VIGIL_SCREENSHOT"); !keep.isEmpty()) {
+      const QRect shown(window->geometry().topLeft() * scale, window->size() * scale);
+      screen.copy(shown).save(QString::fromLocal8Bit(keep));
+    }
     auto *scrollArea = qobject_cast<QScrollArea *>(window->centralWidget());
     QVERIFY(scrollArea != nullptr);
     QWidget *viewport = scrollArea->viewport();

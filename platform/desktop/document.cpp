@@ -1,6 +1,7 @@
 #include "platform/desktop/document.hpp"
 
 #include "platform/desktop/atomic_file.hpp"
+#include "platform/desktop/localized_strings.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,7 +72,8 @@ Document::Document() : untitledNumber_(++untitledCount) {}
 
 std::string Document::displayName() const {
   if (fileName_.empty()) {
-    return untitledNumber_ == 1 ? "Untitled" : "Untitled " + std::to_string(untitledNumber_);
+    if (untitledNumber_ == 1) return LocalizedString("Untitled");
+    return FormatWithInteger(LocalizedString("Untitled %d"), untitledNumber_);
   }
   std::filesystem::path name = std::filesystem::path(fileName_).filename();
   if (name.extension() == kExtension) name.replace_extension();

@@ -29,6 +29,15 @@ if [ "$has_program" = 1 ]; then
     [ "$answer" = "vigil $version" ] || fail "vigil --version answered \"$answer\""
   done
   echo "installed vigil --version: $answer"
+  # What the desktop and the software centres read, and the guide that Help
+  # finds beside the program (share/ next to bin/).
+  for file in share/applications/io.github.vigil.Vigil.desktop share/metainfo/io.github.vigil.Vigil.metainfo.xml \
+              share/man/man1/vigil.1 share/vigil/help/index.html share/systemd/user/vigil@.service \
+              share/locale/de/LC_MESSAGES/vigil.mo; do
+    [ -f "$prefix/$file" ] || fail "$file was not installed"
+  done
+  grep -q "^ExecStart=$work/installed/bin/vigil --headless" "$prefix/share/systemd/user/vigil@.service" ||
+    fail "the user service does not run the installed program"
 fi
 
 # The program's dynamic section names libvigil.so exactly when linked with it.

@@ -1,0 +1,117 @@
+// The window in German (LANGUAGE=de, run so by CTest): the menus, the form,
+// the status line, an alert and the e-mail's texts come from the German
+// catalog, and every Alt+letter key still reaches one control only.
+#include "app/qt/desktop_application.hpp"
+#include "app/qt/document_form.hpp"
+#include "app/qt/document_window.hpp"
+#include "app/qt/qt_test_support.hpp"
+#include "platform/desktop/localized_strings.hpp"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+using vigil::qt::DocumentWindow;
+namespace testing = vigil::qt::testing;
+
+class TranslatedWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir &home_ = testing::PrivateHome();
+  std::unique_ptr<testing::TestApplication> application_;
+  DocumentWindow *window_ = nullptr;
+
+  vigil::qt::DocumentForm &form() { return window_->form(); }
+
+  QStringList menuTitles() {
+    QStringList titles;
+    for (QAction *menu : window_->menuBar()->actions()) titles << menu->text();
+    return titles;
+  }
+
+  QStringList labelTexts() {
+    QStringList texts;
+    for (auto *label : form().findChildren<QLabel *>()) texts << label->text();
+    return texts;
+  }
+
+ private slots:
+  void init() {
+    application_ = std::make_unique<testing::TestApplication>();
+    window_ = application_->controller.newDocument();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+  }
+
+  void cleanup() { application_.reset(); }
+
+  void menusAndFormAreGerman() {
+    QCOMPARE(menuTitles(), (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Hilfe")}));
+    QStringList fileCommands;
+    for (QAction *command : window_->menuBar()->actions().constFirst()->menu()->actions()) {
+      if (!command->isSeparator()) fileCommands << command->text();
+    }
+    QCOMPARE(fileCommands, (QStringList{QStringLiteral("&Neu"), QStringLiteral("Ö&ffnen\u2026"),
+                                        QStringLiteral("&Zuletzt geöffnet"), QStringLiteral("&Speichern"),
+                                        QStringLiteral("Speichern &unter\u2026"), QStringLiteral("Beim &Anmelden starten"),
+                                        QStringLiteral("S&chließen"),
+                                        QStringLiteral("&Beenden")}));
+    QCOMPARE(form().startStop->text(), QStringLiteral("Starten"));
+    QCOMPARE(form().intervalUnits->currentText(), QStringLiteral("Minuten"));
+    QCOMPARE(form().checkModificationDate->text(), QStringLiteral("Änderungsdatu&m"));
+    QCOMPARE(form().eMailAddress->accessibleName(), QStringLiteral("E-Mail-Adresse"));
+    QStringList groups;
+    for (auto *group : form().findChildren<QGroupBox *>()) groups << group->title();
+    QCOMPARE(groups, (QStringList{QStringLiteral("Zu überwachender Ordner (Ordner hierher ziehen)"),
+                                  QStringLiteral("Prüfung"), QStringLiteral("Wenn sich der Ordner ändert"),
+                                  QStringLiteral("Verlauf")}));
+    QVERIFY(labelTexts().contains(QStringLiteral("&Pfad:")));
+    QVERIFY(labelTexts().contains(QStringLiteral("Zählende Änderungen:")));
+  }
+
+  void statusLineAndButtonAreGerman() {
+    form().folderPath->setText(QStringLiteral("/no/such/folder"));
+    form().startStop->click();
+    QCOMPARE(form().status->text(), QStringLiteral("Das Ziel ist ungültig oder kein Ordner."));
+    form().folderPath->setText(home_.path());
+    form().interval->setText(QStringLiteral("5"));
+    form().intervalUnits->setCurrentIndex(0);
+    form().startStop->click();
+    QCOMPARE(form().startStop->text(), QStringLiteral("Stoppen"));
+    QCOMPARE(form().status->text(), QStringLiteral("Nächste Prüfung in 5 Sekunden."));
+    form().startStop->click();
+    QCOMPARE(form().status->text(), QStringLiteral("Vom Benutzer angehalten."));
+  }
+
+  void askingToSaveIsGerman() {
+    form().beep->setChecked(true);
+    vigil::qt::LoadToolkitTranslations();
+    QString question, cancel;
+    testing::AnswerWhenShown<QMessageBox>([&question, &cancel](QMessageBox *alert) {
+      question = alert->text() + QLatin1Char('\n') + alert->informativeText();
+      cancel = alert->button(QMessageBox::Cancel)->text();
+      alert->button(QMessageBox::Cancel)->click();
+    });
+    window_->close();
+    QVERIFY(window_->windowTitle().startsWith(QStringLiteral("Unbenannt")));
+    const QString name = QString::fromStdString(window_->document().displayName());
+    QCOMPARE(question, QStringLiteral("Möchten Sie die Änderungen am Dokument \u201e%1\u201c speichern?\n"
+                                      "Ihre Änderungen gehen verloren, wenn Sie sie nicht speichern.")
+                           .arg(name));
+    QCOMPARE(cancel, QStringLiteral("Abbrechen"));  // Qt's own translation
+  }
+
+  void mailTextsAreGerman() {
+    using vigil::desktop::LocalizedString;
+    QCOMPARE(QString::fromStdString(LocalizedString("FolderChanged")), QStringLiteral("Der Ordner %s hat sich geändert."));
+    QCOMPARE(QString::fromStdString(LocalizedString("ItemCountDifferent")), QStringLiteral("Er enthält jetzt %d Objekte."));
+  }
+
+  void everyAltKeyReachesOneControl() { QCOMPARE(testing::ConflictingMnemonics(window_), QStringList()); }
+};
+
+QTEST_MAIN(TranslatedWindowTest)
+#include "translated_window_test.moc"
