@@ -29,6 +29,13 @@ if [ "$has_program" = 1 ]; then
     [ "$answer" = "vigil $version" ] || fail "vigil --version answered \"$answer\""
   done
   echo "installed vigil --version: $answer"
+  # The program itself loads no toolkit; the desktop program it hands windows
+  # to finds its libraries from where it is installed.
+  ! readelf -d "$prefix/bin/vigil" | grep -q 'NEEDED.*libQt' || fail "bin/vigil needs Qt"
+  desktop=$(find "$prefix" -name vigil-desktop)
+  if [ -n "$desktop" ] && ldd "$desktop" | grep -q 'not found'; then
+    ldd "$desktop"; fail "$desktop misses a library"
+  fi
 fi
 
 # The program's dynamic section names libvigil.so exactly when linked with it.
