@@ -10,6 +10,7 @@
 #include "platform/desktop/desktop_services.hpp"
 #include "platform/desktop/document.hpp"
 #include "platform/desktop/window.hpp"
+#include "platform/files/folder_examination.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -115,6 +116,10 @@ class MyDocument : public desktop::Document {
   // at the end of the check that first meets it, and while it lasts the
   // countdown carries it too.
   void noteQueryResults(OSErr countResult, OSErr dateResult);
+  // Finds the watched folder for a check, following an alias or link in its
+  // place (which then names the folder from there on); false when there is no
+  // folder there.
+  bool locateTarget();
 
   desktop::DesktopServices &mServices;
   DocumentOutlets mOutlets;
@@ -124,6 +129,8 @@ class MyDocument : public desktop::Document {
   // The watched folder.
   FSRef mFileRef{};
   FSSpec mFileSpec{};
+  // What each check reads of it.
+  files::FolderExamination mExamination;
 
   // Watch state.
   std::shared_ptr<desktop::Timer> mFolderCheckTimer;
