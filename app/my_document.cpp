@@ -166,6 +166,7 @@ void MyDocument::buttonStartStop(const void *sender) {
   saveUIState();
   mCheckTimeIntervalSeconds = getTimeIntervalInSeconds();
   mFirstTargetCheck = 1;
+  mExamination.Forget();
   hasTargetChanged();  // takes the baseline
   if (!scheduleTimers()) {
     updateUI(kDisplayTimerFailed);
@@ -338,29 +339,38 @@ void MyDocument::setFileIntoWindow(std::string_view path) {
   if (mOutlets.mFilePathTextField != nullptr) mOutlets.mFilePathTextField->setStringValue(path);
 }
 
-DocBool MyDocument::hasTargetChanged() {
+bool MyDocument::locateTarget() {
+  if (mExamination.Locate(mFileSpec) == noErr && mExamination.isFolder()) {
+    if (!mExamination.sameItemAsBefore()) FSpMakeFSRef(&mFileSpec, &mFileRef);
+    return true;
+  }
   Boolean targetIsFolder = false;
   Boolean wasAliased = false;
   if (ResolveAliasFileWithMountFlags(&mFileSpec, true, &targetIsFolder, &wasAliased, 0) != noErr ||
       !targetIsFolder) {
-    return 1;
+    return false;
   }
   FSpMakeFSRef(&mFileSpec, &mFileRef);
+  return mExamination.Locate(mFileSpec) == noErr && mExamination.isFolder();
+}
+
+DocBool MyDocument::hasTargetChanged() {
+  if (!locateTarget()) return 1;
 
   OSErr countResult = noErr;
-  OSErr dateResult = noErr;
+  const SInt64 modified = mExamination.modificationNanoseconds();
   // The entries are read only with their criterion on: they cost a status call each.
   const OSErr contentsResult = mCheckContentsChange ? examineContents() : noErr;
   if (mFirstTargetCheck) {
     UInt32 count = 0;
-    countResult = FSpCountItems(&mFileSpec, &count);
+    countResult = mExamination.CountItems(&count);
     if (countResult == noErr) mLastCheckItemCount = static_cast<SInt32>(count);
-    dateResult = FSpGetModificationNanoseconds(&mFileSpec, &mLastCheckModDate);
+    mLastCheckModDate = modified;
     mFirstTargetCheck = 0;
   } else {
     if (mCheckItemCountChange) {
       UInt32 count = 0;
-      countResult = FSpCountItems(&mFileSpec, &count);
+      countResult = mExamination.CountItems(&count);
       if (countResult == noErr) {
         mCurrentCheckItemCount = static_cast<SInt32>(count);
         if (mCurrentCheckItemCount != mLastCheckItemCount) mItemCountWasDifferent = 1;
@@ -368,15 +378,11 @@ DocBool MyDocument::hasTargetChanged() {
       mLastCheckItemCount = mCurrentCheckItemCount;
     }
     if (mCheckModDateChange) {
-      SInt64 modified = 0;
-      dateResult = FSpGetModificationNanoseconds(&mFileSpec, &modified);
-      if (dateResult == noErr) {
-        if (modified != mLastCheckModDate) mModDateWasDifferent = 1;
-        mLastCheckModDate = modified;
-      }
+      if (modified != mLastCheckModDate) mModDateWasDifferent = 1;
+      mLastCheckModDate = modified;
     }
   }
-  noteQueryResults(countResult, dateResult, contentsResult);
+  noteQueryResults(countResult, noErr, contentsResult);
   return (mItemCountWasDifferent || mModDateWasDifferent || mContentsWereDifferent) ? 1 : 0;
 }
 

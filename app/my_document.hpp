@@ -12,6 +12,7 @@
 #include "platform/desktop/desktop_services.hpp"
 #include "platform/desktop/document.hpp"
 #include "platform/desktop/window.hpp"
+#include "platform/files/folder_examination.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -140,6 +141,10 @@ class MyDocument : public desktop::Document {
   // With a quiet period: whether the reactions to the change just seen wait,
   // because the folder has not yet stayed unchanged for that long.
   bool holdForQuietPeriod(const ExaminationMark &before, bool folderMissing);
+  // Finds the watched folder for a check, following an alias or link in its
+  // place (which then names the folder from there on); false when there is no
+  // folder there.
+  bool locateTarget();
 
   desktop::DesktopServices &mServices;
   DocumentOutlets mOutlets;
@@ -149,6 +154,8 @@ class MyDocument : public desktop::Document {
   // The watched folder.
   FSRef mFileRef{};
   FSSpec mFileSpec{};
+  // What each check reads of it.
+  files::FolderExamination mExamination;
 
   // Watch state.
   std::shared_ptr<desktop::Timer> mFolderCheckTimer;

@@ -1,6 +1,6 @@
 # The launch benchmark starts the vigil program, and itself as a minimal Qt
 # program, on a private X server, and reads their windows back over xcb.
-if(NOT TARGET vigil_app_exe)
+if(NOT TARGET vigil_desktop_exe)
   # Without the desktop application (VIGIL_QT off) there is nothing to launch.
   set_target_properties(bench_qt_launch PROPERTIES EXCLUDE_FROM_ALL TRUE)
   return()

@@ -1,42 +1,24 @@
-// One examination of a large folder by the watch, against a plain getdents loop
-// over the same folder and against `find DIR -mindepth 1 -maxdepth 1 | wc -l`;
-// and the contents criterion against the item count alone.
-#include "tests/support/document_test_services.hpp"
-#include "app/my_document.hpp"
-#include "app/stored_window.hpp"
+// One check of a folder by the watch: of an unchanged folder against one stat
+// of it, and of a changed one (which must be read) against a plain getdents
+// loop over the same folder and against `find DIR -mindepth 1 -maxdepth 1 | wc -l`.
 #include "bench/bench_ratios.hpp"
+#include "bench/watch_folder.hpp"
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A folder of the given number of empty files, made once and kept between runs.
-std::string FolderOf(int entries) {
-  const char *base = std::getenv("TMPDIR");
-  const std::string folder = std::string(base != nullptr ? base : "/tmp") + "/vigil-bench-" +
-                             std::to_string(entries);
-  const std::string done = folder + ".ready";
-  if (!std::filesystem::exists(done)) {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    for (int i = 0; i < entries; ++i) {
-      const int fd = open((folder + "/file-" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0644);
-      if (fd >= 0) close(fd);
-    }
-    std::ofstream(done) << "ready";
-  }
-  return folder;
-}
+using vigil::bench::FolderTime;
+
+constexpr long kSizes[] = {10, 1000, 100000, 1000000};
 
 long MaxResidentKilobytes() {
   rusage usage{};
@@ -44,45 +26,26 @@ long MaxResidentKilobytes() {
   return usage.ru_maxrss;
 }
 
-void BM_Examination(benchmark::State &state) {
-  const std::string folder = FolderOf(static_cast<int>(state.range(0)));
-  vigil::app::TestServices services;
-  vigil::app::StoredWindow window;
-  window.folderPath.setStringValue(folder);
-  window.checkItemCount.setState(1);
-  window.checkModificationDate.setState(1);
-  vigil::app::MyDocument document(services);
-  document.connectOutlets(window.outlets());
-  document.buttonStartStop(nullptr);  // takes the baseline
-  for (auto _ : state) benchmark::DoNotOptimize(document.hasTargetChanged());
+void Check(benchmark::State &state, FolderTime time) {
+  const std::string folder = vigil::bench::WatchedFolderOf(state.range(0));
+  vigil::bench::SetFolderTime(folder, time);
+  vigil::bench::WatchOn watch(folder);
+  for (auto _ : state) benchmark::DoNotOptimize(watch.document.hasTargetChanged());
   state.counters["max_rss_kB"] = static_cast<double>(MaxResidentKilobytes());
 }
 
-// One criterion alone: the item count, against the entries' names, sizes,
-// dates and inodes, which cost a status call per entry.
-void ExamineWith(benchmark::State &state, bool count, bool contents) {
-  const std::string folder = FolderOf(static_cast<int>(state.range(0)));
-  vigil::app::TestServices services;
-  vigil::app::StoredWindow window;
-  window.folderPath.setStringValue(folder);
-  window.checkItemCount.setState(count ? 1 : 0);
-  window.checkModificationDate.setState(0);
-  window.checkContents.setState(contents ? 1 : 0);
-  vigil::app::MyDocument document(services);
-  document.connectOutlets(window.outlets());
-  const long before = MaxResidentKilobytes();
-  document.buttonStartStop(nullptr);  // takes the baseline
-  for (auto _ : state) benchmark::DoNotOptimize(document.hasTargetChanged());
-  // Growth of the peak while a snapshot is held and another taken, per entry.
-  state.counters["rss_growth_B_per_entry"] =
-      static_cast<double>(MaxResidentKilobytes() - before) * 1024 / static_cast<double>(state.range(0));
+void BM_UnchangedCheck(benchmark::State &state) { Check(state, FolderTime::kSettled); }
+// A folder whose time is not settled is read at every check, as a changed one is.
+void BM_ChangedCheck(benchmark::State &state) { Check(state, FolderTime::kUnsettled); }
+
+void BM_StatFolder(benchmark::State &state) {
+  const std::string folder = vigil::bench::WatchedFolderOf(state.range(0));
+  struct stat status {};
+  for (auto _ : state) benchmark::DoNotOptimize(stat(folder.c_str(), &status));
 }
 
-void BM_CountOnlyExamination(benchmark::State &state) { ExamineWith(state, true, false); }
-void BM_ContentsExamination(benchmark::State &state) { ExamineWith(state, false, true); }
-
 void BM_GetdentsLoop(benchmark::State &state) {
-  const std::string folder = FolderOf(static_cast<int>(state.range(0)));
+  const std::string folder = vigil::bench::WatchedFolderOf(state.range(0));
   std::vector<char> buffer(256 * 1024);
   for (auto _ : state) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -103,7 +66,7 @@ void BM_GetdentsLoop(benchmark::State &state) {
 }
 
 void BM_FindWc(benchmark::State &state) {
-  const std::string folder = FolderOf(static_cast<int>(state.range(0)));
+  const std::string folder = vigil::bench::WatchedFolderOf(state.range(0));
   const std::string command = "find " + folder + " -mindepth 1 -maxdepth 1 | wc -l";
   for (auto _ : state) {
     FILE *pipe = popen(command.c_str(), "r");
@@ -113,19 +76,26 @@ void BM_FindWc(benchmark::State &state) {
   }
 }
 
-BENCHMARK(BM_Examination)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CountOnlyExamination)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ContentsExamination)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetdentsLoop)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindWc)->Arg(100000)->Unit(benchmark::kMillisecond);
+void Sizes(benchmark::internal::Benchmark *benchmark) {
+  for (const long size : kSizes) benchmark->Arg(size);
+  benchmark->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_UnchangedCheck)->Apply(Sizes);
+BENCHMARK(BM_StatFolder)->Apply(Sizes);
+BENCHMARK(BM_ChangedCheck)->Apply(Sizes);
+BENCHMARK(BM_GetdentsLoop)->Apply(Sizes);
+BENCHMARK(BM_FindWc)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char **argv) {
   vigil::bench::Contenders contenders;
-  contenders.Pair("BM_Examination/100000", "BM_GetdentsLoop/100000");
-  contenders.Pair("BM_Examination/100000", "BM_FindWc/100000");
-  // The contents criterion against the count alone (the target is at most 3).
-  contenders.Pair("BM_ContentsExamination/100000", "BM_CountOnlyExamination/100000");
+  for (const long size : kSizes) {
+    const std::string arg = "/" + std::to_string(size);
+    contenders.Pair("BM_UnchangedCheck" + arg, "BM_StatFolder" + arg);
+    contenders.Pair("BM_ChangedCheck" + arg, "BM_GetdentsLoop" + arg);
+  }
+  contenders.Pair("BM_ChangedCheck/100000", "BM_FindWc/100000");
   return vigil::bench::RunWithRatios(argc, argv, contenders);
 }

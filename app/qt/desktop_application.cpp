@@ -1,7 +1,7 @@
 #include "app/qt/desktop_application.hpp"
 
 #include "app/application_events.hpp"
-#include "app/headless/headless_options.hpp"
+#include "app/headless/program_launch.hpp"
 #include "app/qt/document_controller.hpp"
 #include "app/qt/qt_text.hpp"
 #include "app/qt/qt_desktop_services.hpp"
@@ -20,27 +20,6 @@
 #include <memory>
 
 namespace vigil::qt {
-namespace {
-
-bool IsSet(const char *name) {
-  const char *value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
-}  // namespace
-
-bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
-
-std::string DesktopUsage() {
-  return "usage: vigil [FILE.vigil...]\n"
-         "  Opens each settings document in a window, or a new untitled document.\n"
-         "  When Vigil already runs in this session, it opens them there instead and\n"
-         "  brings a document that is already open to the front.\n"
-         "       vigil --version\n"
-         "  Prints the program's name and version.\n\n"
-         "Without a display:\n" +
-         app::HeadlessUsage();
-}
 
 void LoadToolkitTranslations() {
   auto translator = std::make_unique<QTranslator>();
@@ -69,7 +48,7 @@ int RunDesktopApplication(int argc, char **argv) {
     if (!optionsEnd && argument == QLatin1String("--")) {
       optionsEnd = true;
     } else if (!optionsEnd && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
-      std::fprintf(stderr, "vigil: unknown option %s\n\n%s", ToUtf8(argument).c_str(), DesktopUsage().c_str());
+      std::fprintf(stderr, "vigil: unknown option %s\n\n%s", ToUtf8(argument).c_str(), app::DesktopUsage().c_str());
       return 2;
     } else {
       files << QFileInfo(argument).absoluteFilePath();  // the other Vigil has its own current folder

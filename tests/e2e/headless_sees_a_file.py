@@ -18,6 +18,10 @@ with tempfile.TemporaryDirectory() as folder:
         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
         started = read_until(process, "Next check in 1 seconds.")
+        # Without a display the program maps no toolkit library.
+        with open(f"/proc/{process.pid}/maps") as maps:
+            toolkit = [line for line in maps if "libQt" in line]
+        assert not toolkit, toolkit
         with open(os.path.join(folder, "new.txt"), "w") as new_file:
             new_file.write("hello")
         lines = read_until(process, "Change in")

@@ -1,7 +1,8 @@
 #include "platform/desktop/mail/smtp_security.hpp"
 
+#include "platform/desktop/mail/curl_library.hpp"
+
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <memory>
 #include <string>
@@ -10,18 +11,20 @@ namespace vigil::desktop::mail {
 namespace {
 
 struct UrlRelease {
-  void operator()(CURLU *url) const { curl_url_cleanup(url); }
+  void operator()(CURLU *url) const { Curl(nullptr)->url_cleanup(url); }
 };
 
 // The host of an smtp:// URL as written (brackets of an IPv6 address kept), or
 // empty when the URL does not parse.
 std::string HostOf(const std::string &url) {
-  std::unique_ptr<CURLU, UrlRelease> parsed(curl_url());
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+  const CurlLibrary *curl = Curl(nullptr);  // without it no message goes to a server anyway
+  if (curl == nullptr) return {};
+  std::unique_ptr<CURLU, UrlRelease> parsed(curl->url());
+  if (!parsed || curl->url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
   char *host = nullptr;
-  if (curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) return {};
+  if (curl->url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) return {};
   std::string result = host;
-  curl_free(host);
+  curl->free(host);
   return result;
 }
 

@@ -1,21 +1,19 @@
 #include "platform/desktop/mail/mail_transports.hpp"
+#include "platform/desktop/mail/curl_library.hpp"
 #include "platform/desktop/mail/smtp_security.hpp"
-
-#include <curl/curl.h>
 
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string_view>
 
 namespace vigil::desktop::mail {
 namespace {
 
 struct EasyRelease {
-  void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
+  void operator()(CURL *easy) const { Curl(nullptr)->easy_cleanup(easy); }
 };
 struct ListRelease {
-  void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist *list) const { Curl(nullptr)->slist_free_all(list); }
 };
 
 // libcurl reads the message through this, a piece at a time.
@@ -34,7 +32,7 @@ std::string Describe(CURLcode code, const char *details, const SmtpServer &serve
            "machine requires";
   }
   std::string text = "sending through " + server.url + " failed: ";
-  return text + (details[0] != '\0' ? details : curl_easy_strerror(code));
+  return text + (details[0] != '\0' ? details : Curl(nullptr)->easy_strerror(code));
 }
 
 }  // namespace
@@ -45,45 +43,45 @@ std::optional<std::string> SendWithSmtp(const SmtpServer &server, const std::str
   if (!server.url.starts_with("smtps://") && !server.url.starts_with("smtp://")) {
     return "the mail server " + server.url + " is not an smtp:// or smtps:// address";
   }
-  // Process-wide set-up, before any other thread may use libcurl.
-  static std::once_flag initialized;
-  std::call_once(initialized, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  std::unique_ptr<CURL, EasyRelease> easy(curl_easy_init());
+  std::string unavailable;
+  const CurlLibrary *curl = Curl(&unavailable);
+  if (curl == nullptr) return unavailable;
+  std::unique_ptr<CURL, EasyRelease> easy(curl->easy_init());
   const std::string sender = "<" + from + ">";
   std::unique_ptr<curl_slist, ListRelease> recipients(
-      curl_slist_append(nullptr, ("<" + to + ">").c_str()));
+      curl->slist_append(nullptr, ("<" + to + ">").c_str()));
   if (!easy || !recipients) return "out of memory";
   std::string_view rest = message;
   char details[CURL_ERROR_SIZE] = {};
   CURL *handle = easy.get();
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, details);
-  curl_easy_setopt(handle, CURLOPT_URL, server.url.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+  curl->easy_setopt(handle, CURLOPT_ERRORBUFFER, details);
+  curl->easy_setopt(handle, CURLOPT_URL, server.url.c_str());
+  curl->easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
   switch (EncryptionFor(server)) {
     case SmtpEncryption::kImplicitTls: break;
     case SmtpEncryption::kRequired:
-      curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+      curl->easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
       break;
     case SmtpEncryption::kOpportunistic:
-      curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+      curl->easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
       break;
   }
   if (!server.trustedCertificates.empty()) {
-    curl_easy_setopt(handle, CURLOPT_CAINFO, server.trustedCertificates.c_str());
+    curl->easy_setopt(handle, CURLOPT_CAINFO, server.trustedCertificates.c_str());
   }
   if (!server.username.empty()) {
-    curl_easy_setopt(handle, CURLOPT_USERNAME, server.username.c_str());
-    curl_easy_setopt(handle, CURLOPT_PASSWORD, server.password.c_str());
+    curl->easy_setopt(handle, CURLOPT_USERNAME, server.username.c_str());
+    curl->easy_setopt(handle, CURLOPT_PASSWORD, server.password.c_str());
   }
-  curl_easy_setopt(handle, CURLOPT_MAIL_FROM, sender.c_str());
-  curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
-  curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(handle, CURLOPT_READFUNCTION, &ReadMessage);
-  curl_easy_setopt(handle, CURLOPT_READDATA, &rest);
-  curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(timeout.count()));
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  const CURLcode result = curl_easy_perform(handle);
+  curl->easy_setopt(handle, CURLOPT_MAIL_FROM, sender.c_str());
+  curl->easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
+  curl->easy_setopt(handle, CURLOPT_UPLOAD, 1L);
+  curl->easy_setopt(handle, CURLOPT_READFUNCTION, &ReadMessage);
+  curl->easy_setopt(handle, CURLOPT_READDATA, &rest);
+  curl->easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+  curl->easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(timeout.count()));
+  curl->easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  const CURLcode result = curl->easy_perform(handle);
   if (result == CURLE_OK) return std::nullopt;
   return Describe(result, details, server);
 }

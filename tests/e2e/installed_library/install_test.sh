@@ -38,6 +38,13 @@ if [ "$has_program" = 1 ]; then
   done
   grep -q "^ExecStart=$work/installed/bin/vigil --headless" "$prefix/share/systemd/user/vigil@.service" ||
     fail "the user service does not run the installed program"
+  # The program itself loads no toolkit; the desktop program it hands windows
+  # to finds its libraries from where it is installed.
+  ! readelf -d "$prefix/bin/vigil" | grep -q 'NEEDED.*libQt' || fail "bin/vigil needs Qt"
+  desktop=$(find "$prefix" -name vigil-desktop)
+  if [ -n "$desktop" ] && ldd "$desktop" | grep -q 'not found'; then
+    ldd "$desktop"; fail "$desktop misses a library"
+  fi
 fi
 
 # The program's dynamic section names libvigil.so exactly when linked with it.
