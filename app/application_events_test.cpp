@@ -5,6 +5,7 @@
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/files/catalog.h"
+#include "tests/support/file_references.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <string>
@@ -15,13 +16,7 @@
 namespace vigil::app {
 namespace {
 
-FSSpec SpecOf(const std::string &path) {
-  FSRef ref;
-  FSSpec spec{};
-  EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8 *>(path.c_str()), &ref, nullptr), noErr);
-  EXPECT_EQ(FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &spec, nullptr), noErr);
-  return spec;
-}
+using vigil::testing::SpecOf;
 
 TEST(ApplicationEvents, OpenAndQuitReachTheFrontEnd) {
   testing::TempFolder temp;

@@ -11,6 +11,7 @@
 #include "platform/files/catalog.h"
 #include "platform/memory/handles.h"
 #include "platform/memory/zones.h"
+#include "tests/support/file_references.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <functional>
@@ -23,13 +24,7 @@ namespace {
 
 constexpr FourCharCode kName = VIGIL_FOUR_CHAR_CODE('n', 'a', 'm', 'e');
 
-FSSpec SpecOf(const std::string &path) {
-  FSRef ref;
-  FSSpec spec{};
-  EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8 *>(path.c_str()), &ref, nullptr), noErr);
-  EXPECT_EQ(FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &spec, nullptr), noErr);
-  return spec;
-}
+using vigil::testing::SpecOf;
 
 OSErr PropertyHandler(const AppleEvent *, AppleEvent *reply, SRefCon) {
   const SInt32 value = 9;

@@ -6,6 +6,7 @@
 #include "platform/core/result_codes.h"
 #include "platform/files/catalog.h"
 #include "platform/files/url_references.h"
+#include "tests/support/file_references.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <fcntl.h>
@@ -39,13 +40,7 @@ void StampFolder(const std::string &path) {
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-FSSpec SpecOf(const std::string &path) {
-  FSRef ref{};
-  EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8 *>(path.c_str()), &ref, nullptr), noErr);
-  FSSpec fileSpec{};
-  EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &fileSpec, nullptr), noErr);
-  return fileSpec;
-}
+using vigil::testing::SpecOf;
 
 TEST(FolderExamination, ReadsTheFolderAgainUnlessItsTimeIsSettledOnALocalFileSystem) {
   enum class Change { kSameStamp, kNewStamp, kReplacedFolder };

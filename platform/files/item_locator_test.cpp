@@ -3,6 +3,7 @@
 #include "platform/files/catalog.h"
 #include "platform/files/item_locator.hpp"
 #include "platform/files/url_references.h"
+#include "tests/support/file_references.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <sys/stat.h>
@@ -18,25 +19,9 @@ namespace {
 
 using vigil::testing::TempFolder;
 
-std::string PathOf(const FSRef &ref) {
-  UInt8 buffer[4096];
-  if (FSRefMakePath(&ref, buffer, sizeof buffer) != noErr) return "<error>";
-  return reinterpret_cast<const char *>(buffer);
-}
-
-FSRef RefOf(const std::string &path) {
-  FSRef ref{};
-  EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8 *>(path.c_str()), &ref, nullptr), noErr)
-      << path;
-  return ref;
-}
-
-FSSpec SpecOf(const std::string &path) {
-  FSSpec fileSpec{};
-  FSRef ref = RefOf(path);
-  EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &fileSpec, nullptr), noErr);
-  return fileSpec;
-}
+using vigil::testing::PathOf;
+using vigil::testing::RefOf;
+using vigil::testing::SpecOf;
 
 std::string NameOf(const FSSpec &fileSpec) {
   return std::string(reinterpret_cast<const char *>(fileSpec.name + 1), fileSpec.name[0]);

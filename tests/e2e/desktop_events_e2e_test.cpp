@@ -8,6 +8,7 @@
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/files/catalog.h"
+#include "tests/support/file_references.hpp"
 #include "tests/support/private_buses.hpp"
 
 #include <signal.h>
@@ -27,13 +28,7 @@ namespace {
 
 using vigil::testing::PrivateBuses;
 
-FSSpec SpecOf(const std::string &path) {
-  FSRef ref;
-  FSSpec spec{};
-  EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8 *>(path.c_str()), &ref, nullptr), noErr);
-  EXPECT_EQ(FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &spec, nullptr), noErr);
-  return spec;
-}
+using vigil::testing::SpecOf;
 
 // The address of a temporary, valid to the end of the full expression.
 const FSSpec *Ptr(const FSSpec &spec) { return &spec; }
