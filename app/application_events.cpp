@@ -14,7 +14,7 @@ namespace {
 
 constexpr AEKeyword kKeyDataParameter = VIGIL_FOUR_CHAR_CODE('p', 'r', 'm', 's');
 
-// The documents of the direct object: one file specification or alias
+// The documents of the direct object: one triple or alias
 // record, or a list of them.
 OSErr DocumentPaths(const AppleEvent *event, std::vector<std::string> *paths) {
   AEDesc direct{typeNull, nullptr};
@@ -33,11 +33,11 @@ OSErr DocumentPaths(const AppleEvent *event, std::vector<std::string> *paths) {
   long count = 0;
   if (error == noErr) error = AECountItems(&list, &count);
   for (long index = 1; error == noErr && index <= count; ++index) {
-    FSSpec spec;
+    FSSpec fileSpec;
     FSRef ref;
     UInt8 path[4096];
-    error = AEGetNthFSSpec(&list, index, &spec);
-    if (error == noErr) error = FSpMakeFSRef(&spec, &ref);
+    error = AEGetNthFSSpec(&list, index, &fileSpec);
+    if (error == noErr) error = FSpMakeFSRef(&fileSpec, &ref);
     if (error == noErr) error = static_cast<OSErr>(FSRefMakePath(&ref, path, sizeof path));
     if (error == noErr) paths->emplace_back(reinterpret_cast<const char *>(path));
   }

@@ -16,7 +16,7 @@
 namespace vigil::app {
 namespace {
 
-using vigil::testing::SpecOf;
+using vigil::testing::FileSpecOf;
 
 TEST(ApplicationEvents, OpenAndQuitReachTheFrontEnd) {
   testing::TempFolder temp;
@@ -31,10 +31,10 @@ TEST(ApplicationEvents, OpenAndQuitReachTheFrontEnd) {
           return path != second;
         },
         [&] { ++quits; });
-    const FSSpec spec = SpecOf(first);
-    ASSERT_EQ(AESendOpenDocumentToSelf(&spec), noErr);
+    const FSSpec fileSpec = FileSpecOf(first);
+    ASSERT_EQ(AESendOpenDocumentToSelf(&fileSpec), noErr);
     // A list of alias records, as another program's open event carries them.
-    const FSSpec both[] = {SpecOf(first), SpecOf(second)};
+    const FSSpec both[] = {FileSpecOf(first), FileSpecOf(second)};
     const ProcessSerialNumber self{0, kCurrentProcess};
     EXPECT_EQ(OpenDocumentsWithRunningApplication(&self, both, 2), fnfErr);  // second refused
     ASSERT_EQ(OpenDocumentsWithRunningApplicationCustom(&self, both, 1, VIGIL_FOUR_CHAR_CODE('M', 'A', 'C', 'S')), noErr);

@@ -23,13 +23,13 @@ UInt16 ControlFlags(bool toFront, bool withDocuments) {
 }
 
 OSErr Launch(const FSSpec *application, Boolean toFront, AppParameters *parameters) {
-  FSSpec spec = *application;
+  FSSpec fileSpec = *application;
   LaunchParamBlockRec block{};
   block.launchBlockID = extendedBlock;
   block.launchEPBLength = extendedBlockLen;
   block.launchFileFlags = parameters != nullptr ? kLaunchWithDocumentsFileFlags : 0;
   block.launchControlFlags = ControlFlags(toFront, parameters != nullptr);
-  block.launchAppSpec = &spec;
+  block.launchAppSpec = &fileSpec;
   block.launchAppParameters = parameters;
   return LaunchApplication(&block);
 }

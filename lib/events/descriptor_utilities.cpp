@@ -51,23 +51,23 @@ OSErr FillArray(const AEDesc *list, Handle *outHandle, long *outCount, Size item
 }  // namespace
 
 extern "C" OSErr AEGetNthFSSpec(const AEDesc *list, long index, FSSpec *outSpec) {
-  FSSpec spec{};
+  FSSpec fileSpec{};
   AEDesc item{typeNull, nullptr};
   OSErr error = AEGetNthDesc(list, index, typeWildCard, nullptr, &item);
   if (error == noErr) {
     if (item.descriptorType == typeFSS) {
       error = errAEBadListItem;
-      if (AEGetDescDataSize(&item) == sizeof spec) error = AEGetDescData(&item, &spec, sizeof spec);
+      if (AEGetDescDataSize(&item) == sizeof fileSpec) error = AEGetDescData(&item, &fileSpec, sizeof fileSpec);
     } else if (item.descriptorType == typeAlias) {
       FSRef ref;
       error = ResolveAliasDesc(item, &ref);
-      if (error == noErr) error = FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &spec, nullptr);
+      if (error == noErr) error = FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &fileSpec, nullptr);
     } else {
       error = errAECoercionFail;
     }
   }
   AEDisposeDesc(&item);
-  if (outSpec != nullptr) std::memcpy(outSpec, &spec, sizeof spec);
+  if (outSpec != nullptr) std::memcpy(outSpec, &fileSpec, sizeof fileSpec);
   return error;
 }
 
@@ -95,11 +95,11 @@ extern "C" OSErr AEGetFSRefArray(const AEDesc *list, Handle *outHandle, long *ou
   });
 }
 
-extern "C" OSErr AEBuildFSSpecListDesc(const FSSpec *specs, long count, AEDesc *outList) {
-  if (outList == nullptr || (specs == nullptr && count > 0) || count < 0) return paramErr;
+extern "C" OSErr AEBuildFSSpecListDesc(const FSSpec *fileSpecs, long count, AEDesc *outList) {
+  if (outList == nullptr || (fileSpecs == nullptr && count > 0) || count < 0) return paramErr;
   OSErr error = AECreateList(nullptr, 0, false, outList);
   for (long index = 0; error == noErr && index < count; ++index) {
-    error = AEPutPtr(outList, 0, typeFSS, &specs[index], sizeof(FSSpec));
+    error = AEPutPtr(outList, 0, typeFSS, &fileSpecs[index], sizeof(FSSpec));
   }
   if (error != noErr) AEDisposeDesc(outList);
   return error;

@@ -9,7 +9,7 @@
 extern "C" {
 #endif
 
-/* Item index (from 1) of a list as a file specification: an 'fss ' item as it
+/* Item index (from 1) of a list as a triple: an 'fss ' item as it
  * is, an alias record resolved. The 70 bytes read go to *outSpec also when the
  * call fails (zeroes when nothing was read). */
 OSErr AEGetNthFSSpec(const AEDesc *list, long index, FSSpec *outSpec);
@@ -24,8 +24,8 @@ OSErr AEGetFSRefArray(const AEDesc *list, Handle *outHandle, long *outCount);
 /* Item index of the list taken as an alias record and resolved; -50 for nulls. */
 OSErr AEGetNthFSRef(const AEDesc *list, long index, FSRef *outRef);
 
-/* A list of 'fss ' items, one per specification; on failure nothing is left. */
-OSErr AEBuildFSSpecListDesc(const FSSpec *specs, long count, AEDesc *outList);
+/* A list of 'fss ' items, one per triple; on failure nothing is left. */
+OSErr AEBuildFSSpecListDesc(const FSSpec *fileSpecs, long count, AEDesc *outList);
 
 /* A new handle holding the descriptor's data; -108 when none can be had. */
 OSErr AEGetDescDataHandle(const AEDesc *descriptor, Handle *outHandle);

@@ -20,13 +20,13 @@ using vigil::testing::TempFolder;
 struct Item {
   std::string path;
   FSRef ref;
-  FSSpec spec;
+  FSSpec fileSpec;
 };
 
 Item ItemAt(const std::string &path) {
   Item item{path, {}, {}};
   EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8 *>(path.c_str()), &item.ref, nullptr), noErr);
-  EXPECT_EQ(FSGetCatalogInfo(&item.ref, 0, nullptr, nullptr, &item.spec, nullptr), noErr);
+  EXPECT_EQ(FSGetCatalogInfo(&item.ref, 0, nullptr, nullptr, &item.fileSpec, nullptr), noErr);
   return item;
 }
 
@@ -35,33 +35,33 @@ class FileLists : public ::testing::Test {
   FileLists()
       : items_{ItemAt(temp_.File("one.txt", "1")), ItemAt(temp_.File("two words.txt", "2")),
                ItemAt(temp_.Folder("folder"))} {}
-  std::vector<FSSpec> Specs() const {
-    std::vector<FSSpec> specs;
-    for (const Item &item : items_) specs.push_back(item.spec);
-    return specs;
+  std::vector<FSSpec> FileSpecs() const {
+    std::vector<FSSpec> fileSpecs;
+    for (const Item &item : items_) fileSpecs.push_back(item.fileSpec);
+    return fileSpecs;
   }
   TempFolder temp_;
   std::vector<Item> items_;
 };
 
-TEST_F(FileLists, SpecListsReadBackAsSpecsAndArrays) {
-  const auto specs = Specs();
+TEST_F(FileLists, FileSpecListsReadBackAsFileSpecsAndArrays) {
+  const auto fileSpecs = FileSpecs();
   AEDesc list;
-  ASSERT_EQ(AEBuildFSSpecListDesc(specs.data(), static_cast<long>(specs.size()), &list), noErr);
+  ASSERT_EQ(AEBuildFSSpecListDesc(fileSpecs.data(), static_cast<long>(fileSpecs.size()), &list), noErr);
   long count = 0;
   ASSERT_EQ(AECountItems(&list, &count), noErr);
   ASSERT_EQ(count, 3);
-  FSSpec spec;
-  ASSERT_EQ(AEGetNthFSSpec(&list, 2, &spec), noErr);
-  EXPECT_EQ(std::memcmp(&spec, &specs[1], sizeof spec), 0);
-  std::memset(&spec, 0x55, sizeof spec);
-  EXPECT_EQ(AEGetNthFSSpec(&list, 4, &spec), errAEIllegalIndex);
-  EXPECT_EQ(spec.vRefNum, 0);  // the 70 bytes are written also on failure
+  FSSpec fileSpec;
+  ASSERT_EQ(AEGetNthFSSpec(&list, 2, &fileSpec), noErr);
+  EXPECT_EQ(std::memcmp(&fileSpec, &fileSpecs[1], sizeof fileSpec), 0);
+  std::memset(&fileSpec, 0x55, sizeof fileSpec);
+  EXPECT_EQ(AEGetNthFSSpec(&list, 4, &fileSpec), errAEIllegalIndex);
+  EXPECT_EQ(fileSpec.vRefNum, 0);  // the 70 bytes are written also on failure
 
   Handle array = nullptr;
   ASSERT_EQ(AEGetFSSpecArray(&list, &array, &count), noErr);
   ASSERT_EQ(GetHandleSize(array), 3 * 70);
-  EXPECT_EQ(std::memcmp(*array + 140, &specs[2], 70), 0);
+  EXPECT_EQ(std::memcmp(*array + 140, &fileSpecs[2], 70), 0);
   DisposeHandle(array);
   // 'fss ' items are no alias records.
   FSRef ref;
@@ -74,10 +74,10 @@ TEST_F(FileLists, SpecListsReadBackAsSpecsAndArrays) {
 }
 
 TEST_F(FileLists, OpenDocumentEventsHoldAliasLists) {
-  const auto specs = Specs();
+  const auto fileSpecs = FileSpecs();
   const ProcessSerialNumber self{0, kCurrentProcess};
   AppleEvent event;
-  ASSERT_EQ(BuildOpenDocumentEvent(&self, specs.data(), 3, VIGIL_FOUR_CHAR_CODE('M', 'A', 'C', 'S'), &event), noErr);
+  ASSERT_EQ(BuildOpenDocumentEvent(&self, fileSpecs.data(), 3, VIGIL_FOUR_CHAR_CODE('M', 'A', 'C', 'S'), &event), noErr);
   AEDesc list;
   ASSERT_EQ(AEGetParamDesc(&event, keyDirectObject, typeAEList, &list), noErr);
   Handle refs = nullptr;
@@ -88,9 +88,9 @@ TEST_F(FileLists, OpenDocumentEventsHoldAliasLists) {
     EXPECT_EQ(FSCompareFSRefs(reinterpret_cast<FSRef *>(*refs) + index, &items_[index].ref), noErr);
   }
   DisposeHandle(refs);
-  FSSpec spec;
-  ASSERT_EQ(AEGetNthFSSpec(&list, 3, &spec), noErr);  // an alias resolved
-  EXPECT_EQ(std::memcmp(&spec, &specs[2], sizeof spec), 0);
+  FSSpec fileSpec;
+  ASSERT_EQ(AEGetNthFSSpec(&list, 3, &fileSpec), noErr);  // an alias resolved
+  EXPECT_EQ(std::memcmp(&fileSpec, &fileSpecs[2], sizeof fileSpec), 0);
   OSType keyData = 0;
   DescType type = 0;
   ASSERT_EQ(AEGetParamPtr(&event, VIGIL_FOUR_CHAR_CODE('p', 'r', 'm', 's'), typeWildCard, &type, &keyData, sizeof keyData, nullptr),
@@ -100,15 +100,15 @@ TEST_F(FileLists, OpenDocumentEventsHoldAliasLists) {
   AEDisposeDesc(&list);
   AEDisposeDesc(&event);
 
-  ASSERT_EQ(BuildOpenDocumentEvent(&self, specs.data(), 1, 0, &event), noErr);
+  ASSERT_EQ(BuildOpenDocumentEvent(&self, fileSpecs.data(), 1, 0, &event), noErr);
   EXPECT_EQ(AEGetParamPtr(&event, VIGIL_FOUR_CHAR_CODE('p', 'r', 'm', 's'), typeWildCard, nullptr, nullptr, 0, nullptr),
             errAEDescNotFound);
   AEDisposeDesc(&event);
-  EXPECT_EQ(BuildOpenDocumentEvent(&self, specs.data(), 0, 0, &event), paramErr);
-  EXPECT_EQ(BuildOpenDocumentEvent(nullptr, specs.data(), 1, 0, &event), paramErr);
+  EXPECT_EQ(BuildOpenDocumentEvent(&self, fileSpecs.data(), 0, 0, &event), paramErr);
+  EXPECT_EQ(BuildOpenDocumentEvent(nullptr, fileSpecs.data(), 1, 0, &event), paramErr);
   EXPECT_EQ(BuildOpenDocumentEvent(&self, nullptr, 1, 0, &event), paramErr);
   // A document that is gone makes no event.
-  FSSpec gone = specs[0];
+  FSSpec gone = fileSpecs[0];
   gone.name[1] = 'X';
   EXPECT_EQ(BuildOpenDocumentEvent(&self, &gone, 1, 0, &event), fnfErr);
   EXPECT_EQ(event.dataHandle, nullptr);

@@ -2,7 +2,7 @@
 
 #include "lib/events/event_sender.hpp"
 #include "platform/core/result_codes.h"
-#include "platform/events/object_specifiers.h"
+#include "platform/events/object_descriptors.h"
 
 using vigil::events::SendEvent;
 
@@ -10,18 +10,18 @@ namespace {
 
 // The property of the application itself: class 'prop', form 'prop', key the
 // property code, no container.
-OSErr PutPropertySpecifier(AppleEvent &event, DescType property) {
+OSErr PutPropertyReference(AppleEvent &event, DescType property) {
   AEDesc container{typeNull, nullptr};
   AEDesc key{typeNull, nullptr};
   OSErr error = AECreateDesc(typeType, &property, sizeof property, &key);
-  AEDesc specifier{typeNull, nullptr};
+  AEDesc objectDescriptor{typeNull, nullptr};
   if (error == noErr) {
-    error = CreateObjSpecifier(cProperty, &container, formPropertyID, &key, true, &specifier);
+    error = CreateObjSpecifier(cProperty, &container, formPropertyID, &key, true, &objectDescriptor);
   } else {
     AEDisposeDesc(&key);
   }
-  if (error == noErr) error = AEPutParamDesc(&event, keyDirectObject, &specifier);
-  AEDisposeDesc(&specifier);
+  if (error == noErr) error = AEPutParamDesc(&event, keyDirectObject, &objectDescriptor);
+  AEDisposeDesc(&objectDescriptor);
   return error;
 }
 
@@ -41,7 +41,7 @@ extern "C" OSErr AEGetGlobalProperty(const AEAddressDesc *target, DescType prope
   AppleEvent reply{typeNull, nullptr};
   OSErr error = SendEvent(
       &address, kAECoreSuite, kAEGetData,
-      [property](AppleEvent &event) { return PutPropertySpecifier(event, property); },
+      [property](AppleEvent &event) { return PutPropertyReference(event, property); },
       kAEWaitReply, timeout, &reply);
   if (error == noErr) {
     SInt32 handlerError = noErr;
@@ -66,7 +66,7 @@ extern "C" OSErr AESetGlobalProperty(const AEAddressDesc *target, DescType prope
   return SendEvent(
       &address, kAECoreSuite, kAESetData,
       [&](AppleEvent &event) {
-        OSErr error = PutPropertySpecifier(event, property);
+        OSErr error = PutPropertyReference(event, property);
         if (error == noErr) error = AEPutParamPtr(&event, keyAEData, dataType, data, dataSize);
         return error;
       },

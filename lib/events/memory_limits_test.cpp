@@ -7,7 +7,7 @@
 #include "lib/events/self_events.h"
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
-#include "platform/events/object_specifiers.h"
+#include "platform/events/object_descriptors.h"
 #include "platform/files/catalog.h"
 #include "platform/memory/handles.h"
 #include "platform/memory/zones.h"
@@ -24,7 +24,7 @@ namespace {
 
 constexpr FourCharCode kName = VIGIL_FOUR_CHAR_CODE('n', 'a', 'm', 'e');
 
-using vigil::testing::SpecOf;
+using vigil::testing::FileSpecOf;
 
 OSErr PropertyHandler(const AppleEvent *, AppleEvent *reply, SRefCon) {
   const SInt32 value = 9;
@@ -60,7 +60,7 @@ int RunUnderLimits(const std::function<OSErr()> &operation, OSErr success = noEr
 
 TEST(MemoryLimits, EveryOperationAnswersNoMemoryCleanly) {
   vigil::testing::TempFolder temp;
-  const FSSpec documents[] = {SpecOf(temp.File("a.txt", "a")), SpecOf(temp.File("b.txt", "b"))};
+  const FSSpec documents[] = {FileSpecOf(temp.File("a.txt", "a")), FileSpecOf(temp.File("b.txt", "b"))};
   const ProcessSerialNumber self{0, kCurrentProcess};
   ASSERT_EQ(AEInstallEventHandler(kAECoreSuite, kAEGetData, PropertyHandler, nullptr, false), noErr);
 
@@ -80,14 +80,14 @@ TEST(MemoryLimits, EveryOperationAnswersNoMemoryCleanly) {
        [&] {
          AppleEvent event{typeNull, nullptr};
          AEDesc list{typeNull, nullptr};
-         Handle specs = nullptr;
+         Handle fileSpecs = nullptr;
          OSErr error = BuildOpenDocumentEvent(&self, documents, 2, kName, &event);
          if (error == noErr) error = AEGetParamDesc(&event, keyDirectObject, typeAEList, &list);
-         if (error == noErr) error = AEGetFSSpecArray(&list, &specs, nullptr);
-         if (specs != nullptr) DisposeHandle(specs);
-         specs = nullptr;
-         if (error == noErr) error = AEGetFSRefArray(&list, &specs, nullptr);
-         if (specs != nullptr) DisposeHandle(specs);
+         if (error == noErr) error = AEGetFSSpecArray(&list, &fileSpecs, nullptr);
+         if (fileSpecs != nullptr) DisposeHandle(fileSpecs);
+         fileSpecs = nullptr;
+         if (error == noErr) error = AEGetFSRefArray(&list, &fileSpecs, nullptr);
+         if (fileSpecs != nullptr) DisposeHandle(fileSpecs);
          AEDisposeDesc(&list);
          AEDisposeDesc(&event);
          return error;
@@ -111,17 +111,17 @@ TEST(MemoryLimits, EveryOperationAnswersNoMemoryCleanly) {
          SInt32 value = 0;
          return AEGetGlobalProperty(nullptr, kName, typeSInt32, sizeof value, 60, &value, nullptr);
        }},
-      {"object specifier",
+      {"object objectDescriptor",
        [] {
          AEDesc container{typeNull, nullptr};
          AEDesc key{typeNull, nullptr};
-         AEDesc specifier{typeNull, nullptr};
+         AEDesc objectDescriptor{typeNull, nullptr};
          OSErr error = AECreateDesc(typeChar, "vigil", 5, &key);
          if (error == noErr) {
-           error = CreateObjSpecifier(cProcess, &container, formName, &key, true, &specifier);
+           error = CreateObjSpecifier(cProcess, &container, formName, &key, true, &objectDescriptor);
          }
          AEDisposeDesc(&key);
-         AEDisposeDesc(&specifier);
+         AEDisposeDesc(&objectDescriptor);
          return error;
        }},
       {"data handle and Unicode text",

@@ -7,7 +7,7 @@
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/events/event_queue.h"
-#include "platform/events/object_specifiers.h"
+#include "platform/events/object_descriptors.h"
 
 #include <cstring>
 
@@ -201,23 +201,23 @@ extern "C" OSErr HideProcess(const ProcessSerialNumber *process) {
       [&name](AppleEvent &event) {
         AEDesc application{typeNull, nullptr};
         AEDesc nameKey{typeNull, nullptr};
-        AEDesc processSpecifier{typeNull, nullptr};
+        AEDesc processDescriptor{typeNull, nullptr};
         AEDesc propertyKey{typeNull, nullptr};
         AEDesc visibility{typeNull, nullptr};
         const DescType property = pVisible;
         OSErr error = AECreateDesc(typeChar, name + 1, name[0], &nameKey);
         if (error == noErr) {
           error = CreateObjSpecifier(cProcess, &application, formName, &nameKey, true,
-                                     &processSpecifier);
+                                     &processDescriptor);
         } else {
           AEDisposeDesc(&nameKey);
         }
         if (error == noErr) error = AECreateDesc(typeType, &property, sizeof property, &propertyKey);
         if (error == noErr) {
-          error = CreateObjSpecifier(cProperty, &processSpecifier, formPropertyID, &propertyKey,
+          error = CreateObjSpecifier(cProperty, &processDescriptor, formPropertyID, &propertyKey,
                                      true, &visibility);
         } else {
-          AEDisposeDesc(&processSpecifier);
+          AEDisposeDesc(&processDescriptor);
         }
         if (error == noErr) error = AEPutParamDesc(&event, keyDirectObject, &visibility);
         const Boolean visible = false;

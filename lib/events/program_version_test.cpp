@@ -95,11 +95,11 @@ TEST(ProgramVersion, OfAFileAndOfThisProgram) {
   const Bytes companion = Companion(Fork("vers", 1, {0x01, 0x00, 0x20, 0x03}));
   temp.File("._tool", std::string(companion.begin(), companion.end()));
   FSRef ref;
-  FSSpec spec;
+  FSSpec fileSpec;
   ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8 *>(program.c_str()), &ref, nullptr), noErr);
-  ASSERT_EQ(FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &spec, nullptr), noErr);
+  ASSERT_EQ(FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &fileSpec, nullptr), noErr);
   UInt32 value = 0;
-  ASSERT_EQ(vigil::events::VersionOfProgramFile(spec, &value), noErr);
+  ASSERT_EQ(vigil::events::VersionOfProgramFile(fileSpec, &value), noErr);
   EXPECT_EQ(value, 0x01002003u);
   // The test program has no companion, so no resource fork.
   EXPECT_EQ(GetProcessVersion(nullptr, &value), resFNotFound);

@@ -67,16 +67,16 @@ TEST_F(SelfEvents, OpenDocumentReachesTheHandlerWithItsFile) {
   Install(kCoreEventClass, kAEOpenDocuments, RecordingHandler, &received);
   vigil::testing::TempFolder temp;
   FSRef ref;
-  FSSpec spec;
+  FSSpec fileSpec;
   const std::string file = temp.File("report.vigil", "x");
   ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8 *>(file.c_str()), &ref, nullptr), noErr);
-  ASSERT_EQ(FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &spec, nullptr), noErr);
+  ASSERT_EQ(FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &fileSpec, nullptr), noErr);
 
-  ASSERT_EQ(AESendOpenDocumentToSelf(&spec), noErr);
+  ASSERT_EQ(AESendOpenDocumentToSelf(&fileSpec), noErr);
   EXPECT_EQ(received.eventID, static_cast<AEEventID>(kAEOpenDocuments));
   EXPECT_EQ(received.directType, static_cast<DescType>(typeFSS));
-  ASSERT_EQ(received.directObject.size(), sizeof spec);
-  EXPECT_EQ(std::memcmp(received.directObject.data(), &spec, sizeof spec), 0);
+  ASSERT_EQ(received.directObject.size(), sizeof fileSpec);
+  EXPECT_EQ(std::memcmp(received.directObject.data(), &fileSpec, sizeof fileSpec), 0);
   EXPECT_EQ(received.sender.lowLongOfPSN, static_cast<UInt32>(getpid()));
   EXPECT_EQ(received.requiredParameters, noErr);  // the handler read the direct object
   EXPECT_EQ(AESendOpenDocumentToSelf(nullptr), paramErr);
@@ -137,12 +137,12 @@ TEST_F(SelfEvents, SendToSelfConsumesTheDirectObjectAndAnswersTheHandler) {
 // An application answering its global properties.
 OSErr PropertyHandler(const AppleEvent *event, AppleEvent *reply, SRefCon refcon) {
   auto &value = *static_cast<SInt32 *>(refcon);
-  AEDesc specifier;
-  OSErr error = AEGetParamDesc(event, keyDirectObject, typeObjectSpecifier, &specifier);
+  AEDesc objectDescriptor;
+  OSErr error = AEGetParamDesc(event, keyDirectObject, typeObjectSpecifier, &objectDescriptor);
   if (error != noErr) return error;
   DescType property = 0;
-  error = AEGetKeyPtr(&specifier, VIGIL_FOUR_CHAR_CODE('s', 'e', 'l', 'd'), typeType, nullptr, &property, sizeof property, nullptr);
-  AEDisposeDesc(&specifier);
+  error = AEGetKeyPtr(&objectDescriptor, VIGIL_FOUR_CHAR_CODE('s', 'e', 'l', 'd'), typeType, nullptr, &property, sizeof property, nullptr);
+  AEDisposeDesc(&objectDescriptor);
   if (error != noErr) return error;
   if (property != VIGIL_FOUR_CHAR_CODE('v', 'e', 'r', 's')) return errAENoSuchObject;
   AEEventID eventID = 0;
@@ -195,12 +195,12 @@ TEST_F(SelfEvents, AddressesAndSenders) {
 TEST_F(SelfEvents, NoMemoryLeavesNothingBehind) {
   Received received;
   Install(kCoreEventClass, kAEOpenDocuments, RecordingHandler, &received);
-  FSSpec spec{};
+  FSSpec fileSpec{};
   const THz zone = ApplicationZone();
   const Size limit = ZoneGetLimit(zone);
   const Size before = ZoneBytesInUse(zone);
   ZoneSetLimit(zone, before + 64);  // room for the address, not for the event
-  EXPECT_EQ(AESendOpenDocumentToSelf(&spec), memFullErr);
+  EXPECT_EQ(AESendOpenDocumentToSelf(&fileSpec), memFullErr);
   AEDesc direct;
   ZoneSetLimit(zone, limit);
   ASSERT_EQ(AECreateDesc(typeSInt32, "abcd", 4, &direct), noErr);

@@ -257,10 +257,10 @@ extern "C" OSErr HChangeName(SInt16 vRefNum, SInt32 dirID, ConstStr255Param oldN
   if ((oldName[0] < kLongNameLength && newName[0] < kLongNameLength) || !HasReferenceCalls()) {
     result = HRename(vRefNum, dirID, oldName, newName);
   } else {
-    FSSpec spec{};
+    FSSpec fileSpec{};
     FSRef ref{};
-    result = FSMakeFSSpec(vRefNum, dirID, oldName, &spec);
-    if (result == noErr) result = FSpMakeFSRef(&spec, &ref);
+    result = FSMakeFSSpec(vRefNum, dirID, oldName, &fileSpec);
+    if (result == noErr) result = FSpMakeFSRef(&fileSpec, &ref);
     if (result == noErr) result = RenameByReference(ref, newName, nullptr);
   }
   if (result == noErr && refresh) FSRefreshFinderDisplay(vRefNum, dirID, nullptr, true);

@@ -20,21 +20,21 @@
 namespace {
 
 using vigil::test::PString;
-using vigil::testing::SpecOf;
+using vigil::testing::FileSpecOf;
 using vigil::testing::TempFolder;
 
 constexpr OSType kText = 0x54455854;  // 'TEXT'
 constexpr OSType kTtxt = 0x74747874;  // 'ttxt'
 
-FInfo FinderInfoOf(const FSSpec &spec) {
+FInfo FinderInfoOf(const FSSpec &fileSpec) {
   FInfo info{};
-  EXPECT_EQ(FSpGetFinderInfo(&spec, &info, nullptr, nullptr, nullptr), noErr);
+  EXPECT_EQ(FSpGetFinderInfo(&fileSpec, &info, nullptr, nullptr, nullptr), noErr);
   return info;
 }
 
 TEST(FinderInfo, TypeAndCreatorChangeOneAtATime) {
   TempFolder folder;
-  const FSSpec file = SpecOf(folder.File("doc"));
+  const FSSpec file = FileSpecOf(folder.File("doc"));
   EXPECT_EQ(FSpChangeTypeCreator(&file, 0, 0, true), noErr);
   EXPECT_FALSE(std::filesystem::exists(folder / "._doc"));  // nothing written
   EXPECT_EQ(FSpChangeTypeCreator(&file, kText, 0, true), noErr);
@@ -43,13 +43,13 @@ TEST(FinderInfo, TypeAndCreatorChangeOneAtATime) {
   EXPECT_EQ(FSpChangeTypeCreator(&file, 0, kTtxt, false), noErr);
   EXPECT_EQ(FinderInfoOf(file).fdType, kText);
   EXPECT_EQ(FinderInfoOf(file).fdCreator, kTtxt);
-  const FSSpec box = SpecOf(folder.Folder("box"));
+  const FSSpec box = FileSpecOf(folder.Folder("box"));
   EXPECT_EQ(FSpChangeTypeCreator(&box, kText, kTtxt, false), notAFileErr);
 }
 
 TEST(FinderInfo, FlagsAreSetAndClearedByMask) {
   TempFolder folder;
-  const FSSpec file = SpecOf(folder.File("doc"));
+  const FSSpec file = FileSpecOf(folder.File("doc"));
   ASSERT_EQ(FSpChangeFinderFlags(&file, true, kIsInvisible | kIsStationery, false), noErr);
   EXPECT_EQ(FinderInfoOf(file).fdFlags, kIsInvisible | kIsStationery);
   ASSERT_EQ(FSpChangeFinderFlags(&file, false, kIsInvisible, true), noErr);
@@ -58,7 +58,7 @@ TEST(FinderInfo, FlagsAreSetAndClearedByMask) {
 
 TEST(FinderInfo, ChangeFinderInfoFollowsItsFlags) {
   TempFolder folder;
-  const FSSpec file = SpecOf(folder.File("doc"));
+  const FSSpec file = FileSpecOf(folder.File("doc"));
   FInfo first{};
   first.fdType = kText;
   first.fdLocation = {5, 6};
@@ -96,7 +96,7 @@ TEST(FinderInfo, ChangeFinderInfoFollowsItsFlags) {
 
 TEST(FinderInfo, DatesLocksAndForkSizes) {
   TempFolder folder;
-  const FSSpec file = SpecOf(folder.File("doc", "12345"));
+  const FSSpec file = FileSpecOf(folder.File("doc", "12345"));
   const UInt32 created = vigil::ClockCountFromUnix(900'000'000);
   ASSERT_EQ(FSpChangeDate(&file, created, 0, true), noErr);
   UInt32 backCreated = 0, backModified = 0;
@@ -116,7 +116,7 @@ TEST(FinderInfo, DatesLocksAndForkSizes) {
 
 TEST(FinderInfo, NamesChangeShortAndLong) {
   TempFolder folder;
-  const FSSpec file = SpecOf(folder.File("doc"));
+  const FSSpec file = FileSpecOf(folder.File("doc"));
   ASSERT_EQ(FSpChangeTypeCreator(&file, kText, kTtxt, false), noErr);
   const std::string longName(40, 'L');
   FSSpec renamed{};
@@ -134,8 +134,8 @@ TEST(FinderInfo, NamesChangeShortAndLong) {
 
 TEST(FinderInfo, ParentsOfItems) {
   TempFolder folder;
-  const FSSpec box = SpecOf(folder.Folder("box"));
-  const FSSpec file = SpecOf(folder.File("box/doc"));
+  const FSSpec box = FileSpecOf(folder.Folder("box"));
+  const FSSpec file = FileSpecOf(folder.File("box/doc"));
   FSSpec parent{};
   ASSERT_EQ(FSpGetParentFolder(&file, &parent), noErr);
   EXPECT_EQ(SInt32{parent.parID}, SInt32{box.parID});
@@ -149,7 +149,7 @@ TEST(FinderInfo, ParentsOfItems) {
 
 TEST(FinderInfo, RefreshingMovesTheFoldersDateOnward) {
   TempFolder folder;
-  const FSSpec box = SpecOf(folder.Folder("box"));
+  const FSSpec box = FileSpecOf(folder.Folder("box"));
   CInfoPBRec record{};
   ASSERT_EQ(FSpGetCatInfo(&box, &record), noErr);
   const SInt32 boxID = record.dirInfo.ioDrDirID;
@@ -188,7 +188,7 @@ TEST(FinderInfo, FolderWalksSurviveTheCallbacksChanges) {
   TempFolder folder;
   for (const char *name : {"a", "b", "c", "d"}) folder.File(std::string("box/") + name);
   folder.Folder("empty");
-  const FSSpec box = SpecOf(folder / "box");
+  const FSSpec box = FileSpecOf(folder / "box");
 
   Visits look;
   EXPECT_EQ(FSpProcessFolderContents(&box, &look, Visit), noErr);
@@ -201,7 +201,7 @@ TEST(FinderInfo, FolderWalksSurviveTheCallbacksChanges) {
   EXPECT_TRUE(std::filesystem::is_empty(folder / "box"));
 
   Visits none;
-  const FSSpec empty = SpecOf(folder / "empty");
+  const FSSpec empty = FileSpecOf(folder / "empty");
   EXPECT_EQ(FSpProcessFolderContents(&empty, &none, Visit), noErr);
   EXPECT_TRUE(none.names.empty());
 

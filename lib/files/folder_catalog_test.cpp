@@ -24,7 +24,7 @@ using vigil::testing::TempFolder;
 class FolderCatalogTest : public ::testing::Test {
  protected:
   // The triple of the folder at a path, through the same two calls the watch makes.
-  OSStatus SpecOf(const std::string &path, FSSpec *fileSpec, FSRef *ref = nullptr) {
+  OSStatus FileSpecOf(const std::string &path, FSSpec *fileSpec, FSRef *ref = nullptr) {
     CFStringRef string = CFStringCreateWithCString(nullptr, path.c_str(), kCFStringEncodingUTF8);
     FSRef local{};
     FSRef *out = ref != nullptr ? ref : &local;
@@ -43,7 +43,7 @@ class FolderCatalogTest : public ::testing::Test {
 
   UInt32 Count(const std::string &path) {
     FSSpec fileSpec{};
-    EXPECT_EQ(SpecOf(path, &fileSpec), noErr);
+    EXPECT_EQ(FileSpecOf(path, &fileSpec), noErr);
     UInt32 count = 12345;
     EXPECT_EQ(FSpCountItems(&fileSpec, &count), noErr);
     return count;
@@ -72,14 +72,14 @@ TEST_F(FolderCatalogTest, PathToReferenceResolvesLinksAndRefusesNothing) {
   std::filesystem::create_directory_symlink(folder, temp / "link");
   FSRef viaLink{}, direct{};
   FSSpec fileSpec{};
-  ASSERT_EQ(SpecOf(temp / "link", &fileSpec, &viaLink), noErr);
-  ASSERT_EQ(SpecOf(folder, &fileSpec, &direct), noErr);
+  ASSERT_EQ(FileSpecOf(temp / "link", &fileSpec, &viaLink), noErr);
+  ASSERT_EQ(FileSpecOf(folder, &fileSpec, &direct), noErr);
   EXPECT_EQ(std::memcmp(&viaLink, &direct, sizeof direct), 0) << "the link stands for its folder";
   EXPECT_EQ(std::string(reinterpret_cast<char *>(fileSpec.name + 1), fileSpec.name[0]), "real");
 
   FSRef ref{};
-  EXPECT_EQ(SpecOf("", &fileSpec), paramErr) << "empty path";
-  EXPECT_EQ(SpecOf(temp / "missing", &fileSpec), paramErr);
+  EXPECT_EQ(FileSpecOf("", &fileSpec), paramErr) << "empty path";
+  EXPECT_EQ(FileSpecOf(temp / "missing", &fileSpec), paramErr);
   EXPECT_EQ(NSStringPathToFSRef(nullptr, &ref), paramErr);
   CFStringRef string = CFStringCreateWithCString(nullptr, "/", kCFStringEncodingUTF8);
   EXPECT_EQ(NSStringPathToFSRef(string, nullptr), paramErr);
@@ -87,7 +87,7 @@ TEST_F(FolderCatalogTest, PathToReferenceResolvesLinksAndRefusesNothing) {
 
   // A link whose target is gone still names an item: the link itself.
   std::filesystem::create_symlink(temp / "gone", temp / "dangling");
-  EXPECT_EQ(SpecOf(temp / "dangling", &fileSpec), noErr);
+  EXPECT_EQ(FileSpecOf(temp / "dangling", &fileSpec), noErr);
   EXPECT_EQ(std::string(reinterpret_cast<char *>(fileSpec.name + 1), fileSpec.name[0]), "dangling");
 }
 
@@ -97,7 +97,7 @@ TEST_F(FolderCatalogTest, DatesComeFromTheFolderAndOutputsAreOptional) {
   const timeval times[2] = {{1'000'000'000, 0}, {1'000'000'000, 250'000}};
   ASSERT_EQ(utimes(folder.c_str(), times), 0);
   FSSpec fileSpec{};
-  ASSERT_EQ(SpecOf(folder, &fileSpec), noErr);
+  ASSERT_EQ(FileSpecOf(folder, &fileSpec), noErr);
 
   UInt32 created = 0, modified = 0;
   ASSERT_EQ(FSpGetDateSeconds(&fileSpec, &created, &modified), noErr);
@@ -121,7 +121,7 @@ TEST_F(FolderCatalogTest, DatesComeFromTheFolderAndOutputsAreOptional) {
 TEST_F(FolderCatalogTest, FailedQueriesWriteNothing) {
   const std::string folder = temp.Folder("doomed");
   FSSpec fileSpec{};
-  ASSERT_EQ(SpecOf(folder, &fileSpec), noErr);
+  ASSERT_EQ(FileSpecOf(folder, &fileSpec), noErr);
   std::filesystem::remove(folder);
   UInt32 count = 7, created = 8, modified = 9;
   SInt64 nanoseconds = 10;
@@ -138,7 +138,7 @@ TEST_F(FolderCatalogTest, FailedQueriesWriteNothing) {
 TEST_F(FolderCatalogTest, CatalogRecordOfAFolderByTriple) {
   temp.File("box/one");
   FSSpec fileSpec{};
-  ASSERT_EQ(SpecOf(temp / "box", &fileSpec), noErr);
+  ASSERT_EQ(FileSpecOf(temp / "box", &fileSpec), noErr);
   CInfoPBRec block{};
   ASSERT_EQ(FSpGetCatInfo(&fileSpec, &block), noErr);
   EXPECT_TRUE(block.dirInfo.ioFlAttrib & ioDirMask);
@@ -161,7 +161,7 @@ TEST_F(FolderCatalogTest, VolumeRootsAreFoundCountedAndDated) {
   temp.File("M\xC3\xA4rz \xE2\x9C\x93 volume/one");
   for (const std::string &root : roots) {
     FSSpec fileSpec{};
-    ASSERT_EQ(SpecOf(root, &fileSpec), noErr) << root;
+    ASSERT_EQ(FileSpecOf(root, &fileSpec), noErr) << root;
     EXPECT_EQ(+fileSpec.parID, fsRtParID) << root;
     UInt32 count = 0;
     EXPECT_EQ(FSpCountItems(&fileSpec, &count), noErr) << root;
@@ -176,7 +176,7 @@ TEST_F(FolderCatalogTest, VolumeRootsAreFoundCountedAndDated) {
   }
   if (!volume.mounted()) return;
   FSSpec mounted{};
-  ASSERT_EQ(SpecOf(mountPoint, &mounted), noErr);
+  ASSERT_EQ(FileSpecOf(mountPoint, &mounted), noErr);
   FSSpec other = mounted;
   other.name[1] ^= 0x20;  // another name under parent ID 1 is no volume
   UInt32 count = 0;
@@ -194,7 +194,7 @@ TEST_F(FolderCatalogTest, EveryRealWorldFolderNameCanBeWatched) {
     temp.File(name + "/inside");
     FSSpec fileSpec{};
     FSRef ref{};
-    ASSERT_EQ(SpecOf(folder, &fileSpec, &ref), noErr) << name;
+    ASSERT_EQ(FileSpecOf(folder, &fileSpec, &ref), noErr) << name;
     EXPECT_LE(fileSpec.name[0], 63) << name;
     FSRef again{};
     ASSERT_EQ(FSpMakeFSRef(&fileSpec, &again), noErr) << name;

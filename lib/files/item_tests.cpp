@@ -10,23 +10,23 @@ namespace {
 constexpr OSType kApplicationType = 0x4150504C;  // 'APPL'
 
 // The catalog record of the item, and the outcome's check of the out-parameter.
-OSErr CatalogRecordOf(const FSSpec *spec, const Boolean *out, CInfoPBRec *record) {
-  if (spec == nullptr || out == nullptr) return paramErr;
-  return FSpGetCatInfo(spec, record);
+OSErr CatalogRecordOf(const FSSpec *fileSpec, const Boolean *out, CInfoPBRec *record) {
+  if (fileSpec == nullptr || out == nullptr) return paramErr;
+  return FSpGetCatInfo(fileSpec, record);
 }
 
 }  // namespace
 
-extern "C" OSErr FSpIsBusy(const FSSpec *spec, Boolean *isBusy) {
+extern "C" OSErr FSpIsBusy(const FSSpec *fileSpec, Boolean *isBusy) {
   CInfoPBRec record{};
-  if (const OSErr error = CatalogRecordOf(spec, isBusy, &record); error != noErr) return error;
+  if (const OSErr error = CatalogRecordOf(fileSpec, isBusy, &record); error != noErr) return error;
   *isBusy = (record.hFileInfo.ioFlAttrib & kioFlAttribFileOpenMask) != 0;
   return noErr;
 }
 
-extern "C" OSErr FSpIsVisible(const FSSpec *spec, Boolean *isVisible) {
+extern "C" OSErr FSpIsVisible(const FSSpec *fileSpec, Boolean *isVisible) {
   CInfoPBRec record{};
-  if (const OSErr error = CatalogRecordOf(spec, isVisible, &record); error != noErr) return error;
+  if (const OSErr error = CatalogRecordOf(fileSpec, isVisible, &record); error != noErr) return error;
   // The Finder flags sit at the same place in the file and folder forms.
   if ((record.hFileInfo.ioFlFndrInfo.fdFlags & kIsInvisible) != 0) {
     *isVisible = false;
@@ -34,7 +34,7 @@ extern "C" OSErr FSpIsVisible(const FSSpec *spec, Boolean *isVisible) {
   }
   *isVisible = true;
   LSItemInfoRecord info{};
-  if (const OSStatus error = LSCopyItemInfoForFSSpecCompat(spec, kLSRequestBasicFlagsOnly, &info);
+  if (const OSStatus error = LSCopyItemInfoForFSSpecCompat(fileSpec, kLSRequestBasicFlagsOnly, &info);
       error != noErr) {
     return static_cast<OSErr>(error);
   }
@@ -42,21 +42,21 @@ extern "C" OSErr FSpIsVisible(const FSSpec *spec, Boolean *isVisible) {
   return noErr;
 }
 
-extern "C" OSErr FSpIsFolder(const FSSpec *spec, Boolean *isFolder) {
-  if (spec == nullptr || isFolder == nullptr) return paramErr;
-  if (FSpIsVolume(spec)) {
+extern "C" OSErr FSpIsFolder(const FSSpec *fileSpec, Boolean *isFolder) {
+  if (fileSpec == nullptr || isFolder == nullptr) return paramErr;
+  if (FSpIsVolume(fileSpec)) {
     *isFolder = true;
     return noErr;
   }
   CInfoPBRec record{};
-  if (const OSErr error = FSpGetCatInfo(spec, &record); error != noErr) return error;
+  if (const OSErr error = FSpGetCatInfo(fileSpec, &record); error != noErr) return error;
   *isFolder = (record.hFileInfo.ioFlAttrib & kioFlAttribDirMask) != 0;
   return noErr;
 }
 
-extern "C" OSErr FSpIsApplication(const FSSpec *spec, Boolean *isApplication) {
+extern "C" OSErr FSpIsApplication(const FSSpec *fileSpec, Boolean *isApplication) {
   CInfoPBRec record{};
-  if (const OSErr error = CatalogRecordOf(spec, isApplication, &record); error != noErr) {
+  if (const OSErr error = CatalogRecordOf(fileSpec, isApplication, &record); error != noErr) {
     return error;
   }
   *isApplication = (record.hFileInfo.ioFlAttrib & kioFlAttribDirMask) == 0 &&
@@ -64,8 +64,8 @@ extern "C" OSErr FSpIsApplication(const FSSpec *spec, Boolean *isApplication) {
   return noErr;
 }
 
-extern "C" Boolean FSpIsVolume(const FSSpec *spec) {
-  return spec != nullptr && spec->parID == fsRtParID;
+extern "C" Boolean FSpIsVolume(const FSSpec *fileSpec) {
+  return fileSpec != nullptr && fileSpec->parID == fsRtParID;
 }
 
 extern "C" Boolean FSpIsEqual(const FSSpec *spec1, const FSSpec *spec2) {
@@ -80,11 +80,11 @@ extern "C" OSErr FSFlushFile(SInt16 refNum) {
   return PBFlushFileSync(&block);
 }
 
-extern "C" OSStatus LSCopyItemInfoForFSSpecCompat(const FSSpec *spec, LSRequestedInfo whichInfo,
+extern "C" OSStatus LSCopyItemInfoForFSSpecCompat(const FSSpec *fileSpec, LSRequestedInfo whichInfo,
                                                   LSItemInfoRecord *info) {
-  if (spec == nullptr) return paramErr;
+  if (fileSpec == nullptr) return paramErr;
   FSRef ref{};
-  if (const OSErr error = FSpMakeFSRef(spec, &ref); error != noErr) return error;
+  if (const OSErr error = FSpMakeFSRef(fileSpec, &ref); error != noErr) return error;
   return LSCopyItemInfoForRef(&ref, whichInfo, info);
 }
 

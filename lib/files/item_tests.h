@@ -13,13 +13,13 @@ extern "C" {
 
 /* Each answers 0 or the catalog query's error; the out-parameter (which must
  * not be null: -50) is written on success. */
-OSErr FSpIsBusy(const FSSpec *spec, Boolean *isBusy);
-OSErr FSpIsVisible(const FSSpec *spec, Boolean *isVisible);
-OSErr FSpIsFolder(const FSSpec *spec, Boolean *isFolder);
-OSErr FSpIsApplication(const FSSpec *spec, Boolean *isApplication);
+OSErr FSpIsBusy(const FSSpec *fileSpec, Boolean *isBusy);
+OSErr FSpIsVisible(const FSSpec *fileSpec, Boolean *isVisible);
+OSErr FSpIsFolder(const FSSpec *fileSpec, Boolean *isFolder);
+OSErr FSpIsApplication(const FSSpec *fileSpec, Boolean *isApplication);
 
 /* 1 when the item's parent directory ID is 1 (the parent of a volume's root). */
-Boolean FSpIsVolume(const FSSpec *spec);
+Boolean FSpIsVolume(const FSSpec *fileSpec);
 
 /* 1 when both triples name the same item (names compared ignoring case,
  * respecting diacritical marks). */
@@ -27,7 +27,7 @@ Boolean FSpIsEqual(const FSSpec *spec1, const FSSpec *spec2);
 
 OSErr FSFlushFile(SInt16 refNum);
 
-OSStatus LSCopyItemInfoForFSSpecCompat(const FSSpec *spec, LSRequestedInfo whichInfo,
+OSStatus LSCopyItemInfoForFSSpecCompat(const FSSpec *fileSpec, LSRequestedInfo whichInfo,
                                        LSItemInfoRecord *info);
 OSStatus LSCopyItemInfoForRefCompat(const FSRef *ref, LSRequestedInfo whichInfo,
                                     LSItemInfoRecord *info);

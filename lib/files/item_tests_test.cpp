@@ -9,14 +9,14 @@
 
 namespace {
 
-using vigil::testing::SpecOf;
+using vigil::testing::FileSpecOf;
 using vigil::testing::TempFolder;
 
 TEST(ItemTests, AnswerFromRealFiles) {
   TempFolder folder;
-  const FSSpec file = SpecOf(folder.File("Notes"));
-  const FSSpec hidden = SpecOf(folder.File(".profile"));
-  const FSSpec box = SpecOf(folder.Folder("Box"));
+  const FSSpec file = FileSpecOf(folder.File("Notes"));
+  const FSSpec hidden = FileSpecOf(folder.File(".profile"));
+  const FSSpec box = FileSpecOf(folder.Folder("Box"));
   Boolean answer = false;
 
   EXPECT_EQ(FSpIsFolder(&box, &answer), noErr);

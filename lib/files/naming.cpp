@@ -4,7 +4,7 @@
 #include "platform/files/catalog.h"
 #include "platform/files/catalog.hpp"
 #include "platform/files/item_changes.h"
-#include "platform/files/special_folders.h"
+#include "platform/files/standard_folders.h"
 #include "platform/text/cf_base.h"
 #include "platform/text/cf_object.hpp"
 #include "platform/text/cf_url.h"

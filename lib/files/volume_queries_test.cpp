@@ -123,13 +123,13 @@ TEST(VolumeQueries, FeatureQueriesAndOpenFiles) {
   EXPECT_FALSE(IsGestaltAttributeAvailable(0x3F3F3F3F, 0));
 
   TempFolder folder;
-  const FSSpec spec = vigil::testing::SpecOf(folder.File("open"));
+  const FSSpec fileSpec = vigil::testing::FileSpecOf(folder.File("open"));
   SInt16 refNum = 0;
-  ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &refNum), noErr);
+  ASSERT_EQ(FSpOpenDF(&fileSpec, fsRdPerm, &refNum), noErr);
   SInt16 vRefNum = 0;
   EXPECT_EQ(FileRefToVolumeRef(refNum, &vRefNum), noErr);
-  EXPECT_EQ(vRefNum, spec.vRefNum);
-  EXPECT_EQ(FindVolumeReferenceNumber(refNum), spec.vRefNum);
+  EXPECT_EQ(vRefNum, fileSpec.vRefNum);
+  EXPECT_EQ(FindVolumeReferenceNumber(refNum), fileSpec.vRefNum);
   EXPECT_EQ(FileRefToVolumeRef(-1, &vRefNum), paramErr);
   EXPECT_EQ(FindVolumeReferenceNumber(-1), 0);
   ASSERT_EQ(FSClose(refNum), noErr);

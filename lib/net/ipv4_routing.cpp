@@ -13,7 +13,7 @@ struct Block {
 
 constexpr UInt32 Address(UInt32 a, UInt32 b, UInt32 c, UInt32 d) { return a << 24 | b << 16 | c << 8 | d; }
 
-// Blocks that the special-purpose address registry marks as not globally
+// Blocks that the IANA registry of reserved addresses marks as not globally
 // reachable, and multicast.
 constexpr Block kUnroutable[] = {
     {Address(0, 0, 0, 0), 8},      {Address(10, 0, 0, 0), 8},     {Address(100, 64, 0, 0), 10},

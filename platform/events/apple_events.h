@@ -140,7 +140,7 @@ OSErr AEDuplicateDesc(const AEDesc *theAEDesc, AEDesc *result);
 
 /* A copy of a descriptor as another type: the same type or typeWildCard copies
  * it, an event becomes launch parameters (typeAppParameters), a list or record
- * an object specifier and back; errAECoercionFail for anything else. */
+ * an object objectDescriptor and back; errAECoercionFail for anything else. */
 OSErr AECoerceDesc(const AEDesc *theAEDesc, DescType toType, AEDesc *result);
 
 /* Lists and records. A record is a list whose items have keywords; events take

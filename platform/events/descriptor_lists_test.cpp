@@ -2,7 +2,7 @@
 #include "platform/core/result_codes.h"
 #include "platform/events/apple_events.h"
 #include "platform/events/event_queue.h"
-#include "platform/events/object_specifiers.h"
+#include "platform/events/object_descriptors.h"
 #include "platform/events/processes.h"
 
 #include <chrono>
@@ -88,28 +88,28 @@ TEST(DescriptorLists, RecordsAndObjectSpecifiers) {
             errAEDescNotFound);
 
   AEDesc application{typeNull, nullptr};
-  AEDesc specifier;
-  ASSERT_EQ(CreateObjSpecifier(cProcess, &application, formName, &name, true, &specifier), noErr);
+  AEDesc objectDescriptor;
+  ASSERT_EQ(CreateObjSpecifier(cProcess, &application, formName, &name, true, &objectDescriptor), noErr);
   EXPECT_EQ(name.dataHandle, nullptr);  // disposed of as asked
-  EXPECT_EQ(specifier.descriptorType, static_cast<DescType>(typeObjectSpecifier));
+  EXPECT_EQ(objectDescriptor.descriptorType, static_cast<DescType>(typeObjectSpecifier));
   DescType desired = 0;
-  ASSERT_EQ(AEGetKeyPtr(&specifier, keyAEDesiredClass, typeType, nullptr, &desired, sizeof desired,
+  ASSERT_EQ(AEGetKeyPtr(&objectDescriptor, keyAEDesiredClass, typeType, nullptr, &desired, sizeof desired,
                         nullptr),
             noErr);
   EXPECT_EQ(desired, static_cast<DescType>(cProcess));
   AEDesc key;
-  ASSERT_EQ(AEGetKeyDesc(&specifier, keyAEKeyData, typeChar, &key), noErr);
+  ASSERT_EQ(AEGetKeyDesc(&objectDescriptor, keyAEKeyData, typeChar, &key), noErr);
   EXPECT_EQ(DataOf(key), "vigil");
   AEDesc container;
-  ASSERT_EQ(AEGetKeyDesc(&specifier, keyAEContainer, typeWildCard, &container), noErr);
+  ASSERT_EQ(AEGetKeyDesc(&objectDescriptor, keyAEContainer, typeWildCard, &container), noErr);
   EXPECT_EQ(container.descriptorType, static_cast<DescType>(typeNull));
   AEDesc asRecord;
-  ASSERT_EQ(AECoerceDesc(&specifier, typeAERecord, &asRecord), noErr);
-  EXPECT_EQ(DataOf(asRecord), DataOf(specifier));
+  ASSERT_EQ(AECoerceDesc(&objectDescriptor, typeAERecord, &asRecord), noErr);
+  EXPECT_EQ(DataOf(asRecord), DataOf(objectDescriptor));
   AEDesc asText;
-  EXPECT_EQ(AECoerceDesc(&specifier, typeChar, &asText), errAECoercionFail);
+  EXPECT_EQ(AECoerceDesc(&objectDescriptor, typeChar, &asText), errAECoercionFail);
   EXPECT_EQ(asText.dataHandle, nullptr);
-  for (AEDesc *desc : {&record, &specifier, &key, &container, &asRecord}) AEDisposeDesc(desc);
+  for (AEDesc *desc : {&record, &objectDescriptor, &key, &container, &asRecord}) AEDisposeDesc(desc);
 }
 
 TEST(DescriptorLists, EventsBecomeLaunchParameters) {

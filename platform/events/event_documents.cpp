@@ -14,9 +14,9 @@ OSErr PathOfItem(const EventItem &item, std::string *path) {
     return files::ResolveAliasRecord(item.bytes, nullptr, path, nullptr, nullptr);
   }
   if (item.type == typeFSS && item.bytes.size() == sizeof(FSSpec)) {
-    FSSpec spec;
-    std::memcpy(&spec, item.bytes.data(), sizeof spec);
-    return files::PathFromSpec(&spec, path);
+    FSSpec fileSpec;
+    std::memcpy(&fileSpec, item.bytes.data(), sizeof fileSpec);
+    return files::PathFromSpec(&fileSpec, path);
   }
   return errAEWrongDataType;
 }

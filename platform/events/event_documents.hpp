@@ -1,5 +1,5 @@
 // The items an open-documents event names in its direct object: one alias
-// record or file specification, or a list of them.
+// record or triple, or a list of them.
 #pragma once
 
 #include "platform/core/base_types.h"

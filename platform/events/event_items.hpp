@@ -48,7 +48,7 @@ std::vector<UInt8> EncodeEventItem(const EventItem &item);
 std::optional<std::vector<EventItem>> ItemsOfEvent(const AEDesc *event);
 
 // Whether a descriptor of the type holds items: a list, a record, an object
-// specifier or an event.
+// objectDescriptor or an event.
 bool IsItemContainer(DescType type);
 
 // Appends one item to a container's data (a container with no handle yet gets

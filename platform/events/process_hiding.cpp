@@ -1,7 +1,7 @@
 #include "platform/events/process_hiding.hpp"
 
 #include "platform/core/result_codes.h"
-#include "platform/events/object_specifiers.h"
+#include "platform/events/object_descriptors.h"
 #include "platform/events/process_numbers.hpp"
 #include "platform/events/processes.h"
 #include "platform/events/x_display.hpp"
@@ -13,7 +13,7 @@
 namespace vigil::events {
 namespace {
 
-// The name of the process whose visibility the specifier names.
+// The name of the process whose visibility the objectDescriptor names.
 std::optional<std::string> ProcessNameOf(const EventItem &directObject) {
   if (directObject.type != typeObjectSpecifier) return std::nullopt;
   const auto property = DecodeEventItems(directObject.bytes);

@@ -11,7 +11,7 @@ namespace vigil::events {
 // The event sets the property pVisible of a process named by its name. Setting
 // it false iconifies the windows of every process of that name (unimpErr
 // without a display); true is taken as done, since the window manager shows
-// windows as the user works. errAENoSuchObject for a specifier of anything
+// windows as the user works. errAENoSuchObject for a objectDescriptor of anything
 // else, procNotFound when no process has the name.
 OSErr HideProcessNamedInEvent(const std::vector<EventItem> &items);
 

@@ -110,7 +110,7 @@ typedef LaunchParamBlockRec *LaunchPBPtr;
 
 /* Starts the program file launchAppSpec names, in a session of its own, with
  * the items of an open-documents event in launchAppParameters (alias records
- * or file specifications, one or a list) as its arguments, by path. paramErr
+ * or triples, one or a list) as its arguments, by path. paramErr
  * for a block that is not an extended one or has no program; fnfErr when the
  * file does not exist; permErr when it cannot be run. The launch control
  * flags are accepted: a new program's windows come up where the window

@@ -93,12 +93,12 @@ OSErr LocateItem(CInfoPBRec *block, std::string *path, struct stat *status, bool
     }
   }
   if (result == noErr && status->st_dev == volume.device) {
-    FSSpec spec{};
-    spec.vRefNum = volume.refNum;
-    spec.parID = info.ioDrDirID == 0 ? fsRtDirID : info.ioDrDirID;
-    StorePascalName(PlatformNameFromPosix(LastPathComponent(*path), status->st_ino), spec.name,
-                    sizeof spec.name);
-    *knownSpec = spec;
+    FSSpec fileSpec{};
+    fileSpec.vRefNum = volume.refNum;
+    fileSpec.parID = info.ioDrDirID == 0 ? fsRtDirID : info.ioDrDirID;
+    StorePascalName(PlatformNameFromPosix(LastPathComponent(*path), status->st_ino), fileSpec.name,
+                    sizeof fileSpec.name);
+    *knownSpec = fileSpec;
   }
   return result;
 }

@@ -140,14 +140,14 @@ extern "C" OSErr HSetFInfo(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileNa
   return PBSetCatInfoSync(reinterpret_cast<CInfoPBPtr>(&info));
 }
 
-extern "C" OSErr FSpGetFInfo(const FSSpec *spec, FInfo *fndrInfo) {
-  if (spec == nullptr) return paramErr;
-  return HGetFInfo(spec->vRefNum, spec->parID, spec->name, fndrInfo);
+extern "C" OSErr FSpGetFInfo(const FSSpec *fileSpec, FInfo *fndrInfo) {
+  if (fileSpec == nullptr) return paramErr;
+  return HGetFInfo(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, fndrInfo);
 }
 
-extern "C" OSErr FSpSetFInfo(const FSSpec *spec, const FInfo *fndrInfo) {
-  if (spec == nullptr) return paramErr;
-  return HSetFInfo(spec->vRefNum, spec->parID, spec->name, fndrInfo);
+extern "C" OSErr FSpSetFInfo(const FSSpec *fileSpec, const FInfo *fndrInfo) {
+  if (fileSpec == nullptr) return paramErr;
+  return HSetFInfo(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, fndrInfo);
 }
 
 extern "C" OSErr HSetFLock(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName) {
@@ -158,12 +158,12 @@ extern "C" OSErr HRstFLock(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileNa
   return ChangeLock(vRefNum, dirID, fileName, false);
 }
 
-extern "C" OSErr FSpSetFLock(const FSSpec *spec) {
-  if (spec == nullptr) return paramErr;
-  return ChangeLock(spec->vRefNum, spec->parID, spec->name, true);
+extern "C" OSErr FSpSetFLock(const FSSpec *fileSpec) {
+  if (fileSpec == nullptr) return paramErr;
+  return ChangeLock(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, true);
 }
 
-extern "C" OSErr FSpRstFLock(const FSSpec *spec) {
-  if (spec == nullptr) return paramErr;
-  return ChangeLock(spec->vRefNum, spec->parID, spec->name, false);
+extern "C" OSErr FSpRstFLock(const FSSpec *fileSpec) {
+  if (fileSpec == nullptr) return paramErr;
+  return ChangeLock(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, false);
 }

@@ -25,15 +25,15 @@ OSErr FSSetCatalogInfo(const FSRef *ref, FSCatalogInfoBitmap whichInfo,
  * this form. */
 OSErr HGetFInfo(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FInfo *fndrInfo);
 OSErr HSetFInfo(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, const FInfo *fndrInfo);
-OSErr FSpGetFInfo(const FSSpec *spec, FInfo *fndrInfo);
-OSErr FSpSetFInfo(const FSSpec *spec, const FInfo *fndrInfo);
+OSErr FSpGetFInfo(const FSSpec *fileSpec, FInfo *fndrInfo);
+OSErr FSpSetFInfo(const FSSpec *fileSpec, const FInfo *fndrInfo);
 
 /* Locking clears every write bit of the item's mode; unlocking sets the
  * owner's again. */
 OSErr HSetFLock(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName);
 OSErr HRstFLock(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName);
-OSErr FSpSetFLock(const FSSpec *spec);
-OSErr FSpRstFLock(const FSSpec *spec);
+OSErr FSpSetFLock(const FSSpec *fileSpec);
+OSErr FSpRstFLock(const FSSpec *fileSpec);
 
 #ifdef __cplusplus
 }

@@ -17,7 +17,7 @@
 namespace {
 
 using vigil::testing::RefOf;
-using vigil::testing::SpecOf;
+using vigil::testing::FileSpecOf;
 using vigil::testing::TempFolder;
 
 constexpr OSType kText = 0x54455854;  // 'TEXT'
@@ -28,11 +28,11 @@ std::string Contents(const std::string &path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-HFileInfo CatalogRecord(const FSSpec &spec) {
+HFileInfo CatalogRecord(const FSSpec &fileSpec) {
   HFileInfo info{};
-  info.ioVRefNum = spec.vRefNum;
-  info.ioDirID = spec.parID;
-  info.ioNamePtr = const_cast<StringPtr>(spec.name);
+  info.ioVRefNum = fileSpec.vRefNum;
+  info.ioDirID = fileSpec.parID;
+  info.ioNamePtr = const_cast<StringPtr>(fileSpec.name);
   EXPECT_EQ(PBGetCatInfoSync(reinterpret_cast<CInfoPBPtr>(&info)), noErr);
   return info;
 }
@@ -40,15 +40,15 @@ HFileInfo CatalogRecord(const FSSpec &spec) {
 TEST(CatalogChanges, FinderInfoGoesToTheCompanionAndSurvivesACopy) {
   TempFolder folder;
   const std::string item = folder.File("notes", "text");
-  const FSSpec spec = SpecOf(item);
+  const FSSpec fileSpec = FileSpecOf(item);
   FInfo info{};
-  ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+  ASSERT_EQ(FSpGetFInfo(&fileSpec, &info), noErr);
   EXPECT_EQ(info.fdType, 0u);
   info.fdType = kText;
   info.fdCreator = kTtxt;
   info.fdFlags = kHasBeenInited | kIsStationery;
   info.fdLocation = {10, 20};
-  ASSERT_EQ(FSpSetFInfo(&spec, &info), noErr);
+  ASSERT_EQ(FSpSetFInfo(&fileSpec, &info), noErr);
   EXPECT_TRUE(std::filesystem::exists(folder / "._notes"));
 
   // A copy made with cp of the item and its companion carries the same information.
@@ -57,7 +57,7 @@ TEST(CatalogChanges, FinderInfoGoesToTheCompanionAndSurvivesACopy) {
             0);
   for (const std::string &path : {item, folder / "copy"}) {
     FInfo back{};
-    const FSSpec backSpec = SpecOf(path);
+    const FSSpec backSpec = FileSpecOf(path);
     ASSERT_EQ(FSpGetFInfo(&backSpec, &back), noErr);
     EXPECT_EQ(back.fdType, kText);
     EXPECT_EQ(back.fdCreator, kTtxt);
@@ -70,39 +70,39 @@ TEST(CatalogChanges, FinderInfoGoesToTheCompanionAndSurvivesACopy) {
   const FSRef ref = RefOf(item);
   ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &catalog, nullptr, nullptr, nullptr), noErr);
   EXPECT_EQ(reinterpret_cast<const FInfo *>(catalog.finderInfo)->fdCreator, kTtxt);
-  EXPECT_EQ(CatalogRecord(spec).ioFlFndrInfo.fdType, kText);
+  EXPECT_EQ(CatalogRecord(fileSpec).ioFlFndrInfo.fdType, kText);
 
   // Clearing everything removes the companion.
   info = FInfo{};
-  ASSERT_EQ(FSpSetFInfo(&spec, &info), noErr);
+  ASSERT_EQ(FSpSetFInfo(&fileSpec, &info), noErr);
   EXPECT_FALSE(std::filesystem::exists(folder / "._notes"));
 }
 
 TEST(CatalogChanges, FlagsTheFileSystemImpliesAreNotStored) {
   TempFolder folder;
   folder.File(".hidden");
-  const FSSpec spec = SpecOf(folder / ".hidden");
+  const FSSpec fileSpec = FileSpecOf(folder / ".hidden");
   FInfo info{};
-  ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+  ASSERT_EQ(FSpGetFInfo(&fileSpec, &info), noErr);
   EXPECT_EQ(info.fdFlags, kIsInvisible);
-  ASSERT_EQ(FSpSetFInfo(&spec, &info), noErr);
+  ASSERT_EQ(FSpSetFInfo(&fileSpec, &info), noErr);
   EXPECT_FALSE(std::filesystem::exists(folder / "._.hidden"));
 }
 
 TEST(CatalogChanges, DatesReadBackAsSet) {
   TempFolder folder;
   const std::string item = folder.File("dated");
-  const FSSpec spec = SpecOf(item);
-  HFileInfo info = CatalogRecord(spec);
+  const FSSpec fileSpec = FileSpecOf(item);
+  HFileInfo info = CatalogRecord(fileSpec);
   const UInt32 creation = vigil::ClockCountFromUnix(1'000'000'000);
   const UInt32 modification = vigil::ClockCountFromUnix(1'100'000'000);
   const UInt32 backup = vigil::ClockCountFromUnix(1'200'000'000);
   info.ioFlCrDat = creation;
   info.ioFlMdDat = modification;
   info.ioFlBkDat = backup;
-  info.ioDirID = spec.parID;
+  info.ioDirID = fileSpec.parID;
   ASSERT_EQ(PBSetCatInfoSync(reinterpret_cast<CInfoPBPtr>(&info)), noErr);
-  const HFileInfo back = CatalogRecord(spec);
+  const HFileInfo back = CatalogRecord(fileSpec);
   EXPECT_EQ(back.ioFlCrDat, creation);
   EXPECT_EQ(back.ioFlMdDat, modification);
   EXPECT_EQ(back.ioFlBkDat, backup);
@@ -114,21 +114,21 @@ TEST(CatalogChanges, DatesReadBackAsSet) {
 TEST(CatalogChanges, FoldersKeepTheirOwnFinderInfo) {
   TempFolder folder;
   folder.Folder("box");
-  const FSSpec spec = SpecOf(folder / "box");
+  const FSSpec fileSpec = FileSpecOf(folder / "box");
   CInfoPBRec block{};
-  block.dirInfo.ioVRefNum = spec.vRefNum;
-  block.dirInfo.ioDrDirID = spec.parID;
-  block.dirInfo.ioNamePtr = const_cast<StringPtr>(spec.name);
+  block.dirInfo.ioVRefNum = fileSpec.vRefNum;
+  block.dirInfo.ioDrDirID = fileSpec.parID;
+  block.dirInfo.ioNamePtr = const_cast<StringPtr>(fileSpec.name);
   ASSERT_EQ(PBGetCatInfoSync(&block), noErr);
   block.dirInfo.ioDrUsrWds.frRect = {1, 2, 300, 400};
   block.dirInfo.ioDrUsrWds.frFlags = kHasCustomIcon;
   block.dirInfo.ioDrFndrInfo.frOpenChain = 0x01020304;
-  block.dirInfo.ioDrDirID = spec.parID;
+  block.dirInfo.ioDrDirID = fileSpec.parID;
   ASSERT_EQ(PBSetCatInfoSync(&block), noErr);
   CInfoPBRec back{};
-  back.dirInfo.ioVRefNum = spec.vRefNum;
-  back.dirInfo.ioDrDirID = spec.parID;
-  back.dirInfo.ioNamePtr = const_cast<StringPtr>(spec.name);
+  back.dirInfo.ioVRefNum = fileSpec.vRefNum;
+  back.dirInfo.ioDrDirID = fileSpec.parID;
+  back.dirInfo.ioNamePtr = const_cast<StringPtr>(fileSpec.name);
   ASSERT_EQ(PBGetCatInfoSync(&back), noErr);
   EXPECT_EQ(back.dirInfo.ioDrUsrWds.frRect.bottom, 300);
   EXPECT_EQ(back.dirInfo.ioDrUsrWds.frRect.right, 400);
@@ -144,26 +144,26 @@ TEST(CatalogChanges, DamagedCompanionsAreNeitherTrustedNorRewritten) {
   TempFolder folder;
   const std::string item = folder.File("odd");
   folder.File("._odd", "garbage");
-  const FSSpec spec = SpecOf(item);
+  const FSSpec fileSpec = FileSpecOf(item);
   FInfo info{};
-  ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+  ASSERT_EQ(FSpGetFInfo(&fileSpec, &info), noErr);
   EXPECT_EQ(info.fdType, 0u);
   info.fdType = kText;
-  EXPECT_EQ(FSpSetFInfo(&spec, &info), ioErr);
+  EXPECT_EQ(FSpSetFInfo(&fileSpec, &info), ioErr);
   EXPECT_EQ(Contents(folder / "._odd"), "garbage");
 }
 
 TEST(CatalogChanges, LocksClearAndRestoreTheWriteBit) {
   TempFolder folder;
   const std::string item = folder.File("file");
-  const FSSpec spec = SpecOf(item);
-  ASSERT_EQ(FSpSetFLock(&spec), noErr);
-  EXPECT_NE(CatalogRecord(spec).ioFlAttrib & kioFlAttribLockedMask, 0);
+  const FSSpec fileSpec = FileSpecOf(item);
+  ASSERT_EQ(FSpSetFLock(&fileSpec), noErr);
+  EXPECT_NE(CatalogRecord(fileSpec).ioFlAttrib & kioFlAttribLockedMask, 0);
   struct stat status {};
   ::stat(item.c_str(), &status);
   EXPECT_EQ(status.st_mode & 0222, 0u);
-  ASSERT_EQ(FSpRstFLock(&spec), noErr);
-  EXPECT_EQ(CatalogRecord(spec).ioFlAttrib & kioFlAttribLockedMask, 0);
+  ASSERT_EQ(FSpRstFLock(&fileSpec), noErr);
+  EXPECT_EQ(CatalogRecord(fileSpec).ioFlAttrib & kioFlAttribLockedMask, 0);
 }
 
 }  // namespace
@@ -183,23 +183,23 @@ TEST(CatalogChanges, ResourceForksAndCommentsComeFromTheCompanion) {
                                   std::vector<uint8_t>(plist.begin(), plist.end())});
   ASSERT_EQ(vigil::files::StoreCompanion(item, companion), noErr);
 
-  const FSSpec spec = SpecOf(item);
-  EXPECT_EQ(CatalogRecord(spec).ioFlRLgLen, 300);
+  const FSSpec fileSpec = FileSpecOf(item);
+  EXPECT_EQ(CatalogRecord(fileSpec).ioFlRLgLen, 300);
   FSCatalogInfo info{};
   const FSRef ref = RefOf(item);
   ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoRsrcSizes, &info, nullptr, nullptr, nullptr), noErr);
   EXPECT_EQ(info.rsrcLogicalSize, 300u);
 
   Str255 comment{};
-  ASSERT_EQ(FSpDTGetComment(&spec, comment), noErr);
+  ASSERT_EQ(FSpDTGetComment(&fileSpec, comment), noErr);
   EXPECT_EQ(std::string(reinterpret_cast<const char *>(comment + 1), comment[0]), "Note");
   // A comment set here replaces the attribute; removing it leaves none.
   const unsigned char replaced[] = "\x05Other";
-  ASSERT_EQ(DTSetComment(spec.vRefNum, spec.parID, spec.name, replaced), noErr);
-  ASSERT_EQ(FSpDTGetComment(&spec, comment), noErr);
+  ASSERT_EQ(DTSetComment(fileSpec.vRefNum, fileSpec.parID, fileSpec.name, replaced), noErr);
+  ASSERT_EQ(FSpDTGetComment(&fileSpec, comment), noErr);
   EXPECT_EQ(std::string(reinterpret_cast<const char *>(comment + 1), comment[0]), "Other");
-  ASSERT_EQ(DTSetComment(spec.vRefNum, spec.parID, spec.name, nullptr), noErr);
-  ASSERT_EQ(FSpDTGetComment(&spec, comment), noErr);
+  ASSERT_EQ(DTSetComment(fileSpec.vRefNum, fileSpec.parID, fileSpec.name, nullptr), noErr);
+  ASSERT_EQ(FSpDTGetComment(&fileSpec, comment), noErr);
   EXPECT_EQ(comment[0], 0);
   // The fork is still there, so the companion stays.
   EXPECT_TRUE(std::filesystem::exists(folder / "._with-fork"));

@@ -29,12 +29,12 @@ extern "C" OSErr DTSetComment(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fil
   });
 }
 
-extern "C" OSErr FSpDTGetComment(const FSSpec *spec, StringPtr comment) {
-  if (spec == nullptr || comment == nullptr) return paramErr;
+extern "C" OSErr FSpDTGetComment(const FSSpec *fileSpec, StringPtr comment) {
+  if (fileSpec == nullptr || comment == nullptr) return paramErr;
   comment[0] = 0;
   std::string path;
   struct stat status {};
-  if (const OSErr error = NamedItemPath(spec->vRefNum, spec->parID, spec->name, &path, &status);
+  if (const OSErr error = NamedItemPath(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, &path, &status);
       error != noErr) {
     return error;
   }

@@ -16,7 +16,7 @@ OSErr DTSetComment(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName,
                    ConstStr255Param comment);
 
 /* An item's comment into a Str255: empty when it has none. */
-OSErr FSpDTGetComment(const FSSpec *spec, StringPtr comment);
+OSErr FSpDTGetComment(const FSSpec *fileSpec, StringPtr comment);
 
 #ifdef __cplusplus
 }

@@ -40,7 +40,7 @@ void StampFolder(const std::string &path) {
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-using vigil::testing::SpecOf;
+using vigil::testing::FileSpecOf;
 
 TEST(FolderExamination, ReadsTheFolderAgainUnlessItsTimeIsSettledOnALocalFileSystem) {
   enum class Change { kSameStamp, kNewStamp, kReplacedFolder };
@@ -70,9 +70,9 @@ TEST(FolderExamination, ReadsTheFolderAgainUnlessItsTimeIsSettledOnALocalFileSys
     gNow = kStamp + c.firstCheckAfterStamp;
     gLocal = c.local;
     FolderExamination examination({TestClock, TestLocality});
-    const FSSpec spec = SpecOf(folder);
+    const FSSpec fileSpec = FileSpecOf(folder);
 
-    ASSERT_EQ(examination.Locate(spec), noErr);
+    ASSERT_EQ(examination.Locate(fileSpec), noErr);
     ASSERT_TRUE(examination.isFolder());
     UInt32 count = 0;
     ASSERT_EQ(examination.CountItems(&count), noErr);
@@ -94,14 +94,14 @@ TEST(FolderExamination, ReadsTheFolderAgainUnlessItsTimeIsSettledOnALocalFileSys
         break;
     }
     gNow += 60 * kSecond;
-    ASSERT_EQ(examination.Locate(spec), noErr);
+    ASSERT_EQ(examination.Locate(fileSpec), noErr);
     EXPECT_EQ(examination.sameItemAsBefore(), c.change != Change::kReplacedFolder);
     ASSERT_EQ(examination.CountItems(&count), noErr);
     EXPECT_EQ(examination.countWasRead(), c.readAgain);
     EXPECT_EQ(count, c.readAgain ? 2u : 1u) << "a skipped read keeps the count held";
 
     examination.Forget();
-    ASSERT_EQ(examination.Locate(spec), noErr);
+    ASSERT_EQ(examination.Locate(fileSpec), noErr);
     ASSERT_EQ(examination.CountItems(&count), noErr);
     EXPECT_TRUE(examination.countWasRead()) << "forgotten";
     EXPECT_EQ(count, 2u);
@@ -112,13 +112,13 @@ TEST(FolderExamination, AnswersTheLookupsErrorsAndCountsOnlyFolders) {
   TempFolder temp;
   Touch(temp / "file");
   FolderExamination examination;
-  ASSERT_EQ(examination.Locate(SpecOf(temp / "file")), noErr);
+  ASSERT_EQ(examination.Locate(FileSpecOf(temp / "file")), noErr);
   EXPECT_FALSE(examination.isFolder());
   UInt32 count = 7;
   EXPECT_EQ(examination.CountItems(&count), dirNFErr);
   EXPECT_EQ(count, 7u);
 
-  const FSSpec gone = SpecOf(temp / "file");
+  const FSSpec gone = FileSpecOf(temp / "file");
   std::filesystem::remove(temp / "file");
   EXPECT_EQ(examination.Locate(gone), fnfErr);
   EXPECT_EQ(examination.CountItems(&count), dirNFErr);

@@ -87,13 +87,13 @@ OSErr FinishCreation(const std::string &path, FSCatalogInfoBitmap whichInfo,
     }
   }
   if (newSpec != nullptr || newDirID != nullptr) {
-    FSSpec spec{};
+    FSSpec fileSpec{};
     FSCatalogInfo info{};
-    if (const OSErr error = FSGetCatalogInfo(&ref, kFSCatInfoNodeID, &info, nullptr, &spec, nullptr);
+    if (const OSErr error = FSGetCatalogInfo(&ref, kFSCatInfoNodeID, &info, nullptr, &fileSpec, nullptr);
         error != noErr) {
       return error;
     }
-    if (newSpec != nullptr) *newSpec = spec;
+    if (newSpec != nullptr) *newSpec = fileSpec;
     if (newDirID != nullptr) *newDirID = info.nodeID;
   }
   if (newRef != nullptr) *newRef = ref;
@@ -110,9 +110,9 @@ extern "C" OSErr HRename(SInt16 vRefNum, SInt32 dirID, ConstStr255Param oldName,
   return RenameNamed(vRefNum, dirID, oldName, newName);
 }
 
-extern "C" OSErr FSpRename(const FSSpec *spec, ConstStr255Param newName) {
-  if (spec == nullptr) return paramErr;
-  return RenameNamed(spec->vRefNum, spec->parID, spec->name, newName);
+extern "C" OSErr FSpRename(const FSSpec *fileSpec, ConstStr255Param newName) {
+  if (fileSpec == nullptr) return paramErr;
+  return RenameNamed(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, newName);
 }
 
 extern "C" OSErr FSRenameUnicode(const FSRef *ref, UniCharCount nameLength, const UniChar *name,
@@ -133,9 +133,9 @@ extern "C" OSErr HDelete(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName
   return DeleteNamed(vRefNum, dirID, fileName);
 }
 
-extern "C" OSErr FSpDelete(const FSSpec *spec) {
-  if (spec == nullptr) return paramErr;
-  return DeleteNamed(spec->vRefNum, spec->parID, spec->name);
+extern "C" OSErr FSpDelete(const FSSpec *fileSpec) {
+  if (fileSpec == nullptr) return paramErr;
+  return DeleteNamed(fileSpec->vRefNum, fileSpec->parID, fileSpec->name);
 }
 
 extern "C" OSErr FSDeleteObject(const FSRef *ref) {

@@ -14,12 +14,12 @@ extern "C" {
 /* Renames an item in its folder; dupFNErr when the new name is taken, bdNamErr
  * for a name that no item may have. */
 OSErr HRename(SInt16 vRefNum, SInt32 dirID, ConstStr255Param oldName, ConstStr255Param newName);
-OSErr FSpRename(const FSSpec *spec, ConstStr255Param newName);
+OSErr FSpRename(const FSSpec *fileSpec, ConstStr255Param newName);
 OSErr FSRenameUnicode(const FSRef *ref, UniCharCount nameLength, const UniChar *name,
                       TextEncoding textEncodingHint, FSRef *newRef);
 
 OSErr HDelete(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName);
-OSErr FSpDelete(const FSSpec *spec);
+OSErr FSpDelete(const FSSpec *fileSpec);
 OSErr FSDeleteObject(const FSRef *ref);
 
 /* The item of a UTF-16 name in a folder; fnfErr when there is none. */

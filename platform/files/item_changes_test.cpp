@@ -15,14 +15,14 @@ namespace {
 using vigil::test::PString;
 using vigil::testing::PathOf;
 using vigil::testing::RefOf;
-using vigil::testing::SpecOf;
+using vigil::testing::FileSpecOf;
 using vigil::testing::TempFolder;
 
 void GiveFinderInfo(const std::string &path) {
-  const FSSpec spec = SpecOf(path);
+  const FSSpec fileSpec = FileSpecOf(path);
   FInfo info{};
   info.fdType = 0x54455854;
-  ASSERT_EQ(FSpSetFInfo(&spec, &info), noErr);
+  ASSERT_EQ(FSpSetFInfo(&fileSpec, &info), noErr);
 }
 
 
@@ -30,13 +30,13 @@ TEST(ItemChanges, RenamesTakeTheCompanionAlong) {
   TempFolder folder;
   const std::string item = folder.File("old");
   GiveFinderInfo(item);
-  const FSSpec spec = SpecOf(item);
-  ASSERT_EQ(FSpRename(&spec, PString("new").get()), noErr);
+  const FSSpec fileSpec = FileSpecOf(item);
+  ASSERT_EQ(FSpRename(&fileSpec, PString("new").get()), noErr);
   EXPECT_FALSE(std::filesystem::exists(folder / "old"));
   EXPECT_FALSE(std::filesystem::exists(folder / "._old"));
   EXPECT_TRUE(std::filesystem::exists(folder / "._new"));
   FInfo info{};
-  const FSSpec renamed = SpecOf(folder / "new");
+  const FSSpec renamed = FileSpecOf(folder / "new");
   ASSERT_EQ(FSpGetFInfo(&renamed, &info), noErr);
   EXPECT_EQ(info.fdType, 0x54455854u);
 }
@@ -49,8 +49,8 @@ TEST(ItemChanges, NamesOutsideMacRomanAndLongNamesKeepWorking) {
                                  std::string(80, 'n') + ".txt"}) {
     const std::string item = folder.File(name);
     GiveFinderInfo(item);
-    const FSSpec spec = SpecOf(item);
-    ASSERT_EQ(FSpRename(&spec, PString("plain").get()), noErr) << name;
+    const FSSpec fileSpec = FileSpecOf(item);
+    ASSERT_EQ(FSpRename(&fileSpec, PString("plain").get()), noErr) << name;
     EXPECT_TRUE(std::filesystem::exists(folder / "._plain"));
     FSRef ref = RefOf(folder / "plain");
     const std::u16string back = u"\u20AC back";
@@ -68,13 +68,13 @@ TEST(ItemChanges, NamesOutsideMacRomanAndLongNamesKeepWorking) {
 TEST(ItemChanges, LockedItemsRefuseRenameAndDeletion) {
   TempFolder folder;
   const std::string item = folder.File("locked");
-  const FSSpec spec = SpecOf(item);
-  ASSERT_EQ(FSpSetFLock(&spec), noErr);
-  EXPECT_EQ(FSpRename(&spec, PString("other").get()), fLckdErr);
-  EXPECT_EQ(FSpDelete(&spec), fLckdErr);
+  const FSSpec fileSpec = FileSpecOf(item);
+  ASSERT_EQ(FSpSetFLock(&fileSpec), noErr);
+  EXPECT_EQ(FSpRename(&fileSpec, PString("other").get()), fLckdErr);
+  EXPECT_EQ(FSpDelete(&fileSpec), fLckdErr);
   EXPECT_TRUE(std::filesystem::exists(item));
-  ASSERT_EQ(FSpRstFLock(&spec), noErr);
-  EXPECT_EQ(FSpDelete(&spec), noErr);
+  ASSERT_EQ(FSpRstFLock(&fileSpec), noErr);
+  EXPECT_EQ(FSpDelete(&fileSpec), noErr);
   EXPECT_FALSE(std::filesystem::exists(item));
 }
 
@@ -82,10 +82,10 @@ TEST(ItemChanges, RefusesNamesThatAreTakenOrImpossible) {
   TempFolder folder;
   const std::string item = folder.File("a", "mine");
   folder.File("b", "theirs");
-  const FSSpec spec = SpecOf(item);
-  EXPECT_EQ(FSpRename(&spec, PString("b").get()), dupFNErr);
-  EXPECT_EQ(FSpRename(&spec, PString("").get()), bdNamErr);
-  EXPECT_EQ(FSpRename(&spec, PString("._b").get()), bdNamErr);
+  const FSSpec fileSpec = FileSpecOf(item);
+  EXPECT_EQ(FSpRename(&fileSpec, PString("b").get()), dupFNErr);
+  EXPECT_EQ(FSpRename(&fileSpec, PString("").get()), bdNamErr);
+  EXPECT_EQ(FSpRename(&fileSpec, PString("._b").get()), bdNamErr);
   const FSRef ref = RefOf(item);
   const std::u16string slash = u"x/y";
   EXPECT_EQ(FSRenameUnicode(&ref, slash.size(), reinterpret_cast<const UniChar *>(slash.data()),
@@ -97,9 +97,9 @@ TEST(ItemChanges, RefusesNamesThatAreTakenOrImpossible) {
 TEST(ItemChanges, DeletesFoldersOnlyWhenEmpty) {
   TempFolder folder;
   folder.File("box/inside");
-  const FSSpec box = SpecOf(folder / "box");
+  const FSSpec box = FileSpecOf(folder / "box");
   EXPECT_EQ(FSpDelete(&box), fBsyErr);
-  const FSSpec inside = SpecOf(folder / "box/inside");
+  const FSSpec inside = FileSpecOf(folder / "box/inside");
   EXPECT_EQ(HDelete(inside.vRefNum, inside.parID, inside.name), noErr);
   EXPECT_EQ(FSpDelete(&box), noErr);
   EXPECT_EQ(FSpDelete(&box), fnfErr);
@@ -113,13 +113,13 @@ TEST(ItemChanges, CreatesItemsWithCatalogInformation) {
   FSCatalogInfo info{};
   reinterpret_cast<FInfo *>(info.finderInfo)->fdCreator = 0x74747874;
   FSRef made{};
-  FSSpec spec{};
+  FSSpec fileSpec{};
   ASSERT_EQ(FSCreateFileUnicode(&parent, name.size(), reinterpret_cast<const UniChar *>(name.data()),
-                                kFSCatInfoFinderInfo, &info, &made, &spec),
+                                kFSCatInfoFinderInfo, &info, &made, &fileSpec),
             noErr);
   EXPECT_EQ(PathOf(made), folder / "made");
   FInfo back{};
-  ASSERT_EQ(FSpGetFInfo(&spec, &back), noErr);
+  ASSERT_EQ(FSpGetFInfo(&fileSpec, &back), noErr);
   EXPECT_EQ(back.fdCreator, 0x74747874u);
   EXPECT_EQ(FSCreateFileUnicode(&parent, name.size(), reinterpret_cast<const UniChar *>(name.data()),
                                 kFSCatInfoNone, nullptr, nullptr, nullptr),

@@ -21,14 +21,14 @@ using vigil::testing::TempFolder;
 
 using vigil::testing::PathOf;
 using vigil::testing::RefOf;
-using vigil::testing::SpecOf;
+using vigil::testing::FileSpecOf;
 
 std::string NameOf(const FSSpec &fileSpec) {
   return std::string(reinterpret_cast<const char *>(fileSpec.name + 1), fileSpec.name[0]);
 }
 
 TEST(ItemLocator, RootVolumeIsMinusOneWithRootFolderIDs) {
-  const FSSpec root = SpecOf("/");
+  const FSSpec root = FileSpecOf("/");
   EXPECT_EQ(root.vRefNum, -1);
   EXPECT_EQ(+root.parID, fsRtParID);
   FSSpec back{};
@@ -43,7 +43,7 @@ TEST(ItemLocator, ReferencesAndTriplesRoundTrip) {
   const FSRef ref = RefOf(file);
   EXPECT_EQ(PathOf(ref), file);
 
-  const FSSpec fileSpec = SpecOf(file);
+  const FSSpec fileSpec = FileSpecOf(file);
   EXPECT_EQ(NameOf(fileSpec), "report.txt");
   EXPECT_GE(+fileSpec.parID, 16);
   FSRef again{};
@@ -54,7 +54,7 @@ TEST(ItemLocator, ReferencesAndTriplesRoundTrip) {
   EXPECT_EQ(FSCompareFSRefs(&ref, &folderRef), diffRefErr);
 
   // The folder's triple leads back to the same directory ID.
-  const FSSpec folder = SpecOf(temp / "sub");
+  const FSSpec folder = FileSpecOf(temp / "sub");
   CInfoPBRec block{};
   Str63 name;
   std::memcpy(name, folder.name, sizeof name);
@@ -79,7 +79,7 @@ TEST(ItemLocator, NamesExchangeColonAndSlashAndShortenWhatDoesNotFit) {
   };
   for (const Case &c : cases) {
     const std::string file = temp.File(c.posix, "data");
-    const FSSpec fileSpec = SpecOf(file);
+    const FSSpec fileSpec = FileSpecOf(file);
     if (!c.expected.empty()) {
       EXPECT_EQ(NameOf(fileSpec), c.expected);
     } else {
@@ -91,7 +91,7 @@ TEST(ItemLocator, NamesExchangeColonAndSlashAndShortenWhatDoesNotFit) {
     EXPECT_EQ(PathOf(ref), file);
   }
   // The extension survives shortening.
-  const FSSpec longName = SpecOf(temp / (std::string(70, 'n') + ".dat"));
+  const FSSpec longName = FileSpecOf(temp / (std::string(70, 'n') + ".dat"));
   EXPECT_TRUE(NameOf(longName).ends_with(".dat"));
 }
 
@@ -99,7 +99,7 @@ TEST(ItemLocator, MovedOrReplacedItemsAreNotFound) {
   TempFolder temp;
   const std::string folder = temp.Folder("watched");
   const std::string file = temp.File("watched/f");
-  const FSSpec fileSpec = SpecOf(file);
+  const FSSpec fileSpec = FileSpecOf(file);
   const FSRef folderRef = RefOf(folder);
 
   std::filesystem::rename(folder, temp / "renamed");
@@ -115,7 +115,7 @@ TEST(ItemLocator, MovedOrReplacedItemsAreNotFound) {
 TEST(ItemLocator, MakeFSSpecTakesPartialPaths) {
   TempFolder temp;
   temp.File("a/b/c.txt");
-  const FSSpec a = SpecOf(temp / "a");
+  const FSSpec a = FileSpecOf(temp / "a");
   CInfoPBRec block{};
   block.dirInfo.ioNamePtr = const_cast<StringPtr>(a.name);
   block.dirInfo.ioVRefNum = a.vRefNum;
@@ -153,7 +153,7 @@ TEST(ItemLocator, CatalogIndexWalksTheFolderInNameOrder) {
   temp.File("a");
   temp.File("._a");  // a companion: not an entry
   temp.Folder("c");
-  const FSSpec folder = SpecOf(temp.path());
+  const FSSpec folder = FileSpecOf(temp.path());
   FSRef ref = RefOf(temp.path());
   FSCatalogInfo info{};
   ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNodeID | kFSCatInfoValence, &info, nullptr, nullptr,
@@ -184,14 +184,14 @@ TEST(AliasResolution, SymbolicLinksResolveLikeAliasFiles) {
   std::filesystem::create_symlink(temp / "loopB", temp / "loopA");
   std::filesystem::create_symlink(temp / "loopA", temp / "loopB");
 
-  FSSpec fileSpec = SpecOf(temp / "link2");
+  FSSpec fileSpec = FileSpecOf(temp / "link2");
   Boolean isFolder = false, wasAliased = false;
   ASSERT_EQ(ResolveAliasFileWithMountFlags(&fileSpec, true, &isFolder, &wasAliased, 0), noErr);
   EXPECT_TRUE(isFolder);
   EXPECT_TRUE(wasAliased);
   EXPECT_EQ(NameOf(fileSpec), "target");
 
-  fileSpec = SpecOf(temp / "link2");
+  fileSpec = FileSpecOf(temp / "link2");
   ASSERT_EQ(ResolveAliasFile(&fileSpec, false, &isFolder, &wasAliased), noErr);
   EXPECT_EQ(NameOf(fileSpec), "link1") << "one step only";
 
@@ -205,7 +205,7 @@ TEST(AliasResolution, SymbolicLinksResolveLikeAliasFiles) {
   EXPECT_EQ(PathOf(ref), target);
 
   for (const char *broken : {"dangling", "loopA"}) {
-    fileSpec = SpecOf(temp / broken);
+    fileSpec = FileSpecOf(temp / broken);
     const FSSpec before = fileSpec;
     EXPECT_EQ(ResolveAliasFile(&fileSpec, true, &isFolder, &wasAliased), fnfErr) << broken;
     EXPECT_EQ(std::memcmp(&fileSpec, &before, sizeof fileSpec), 0) << "left as it was";

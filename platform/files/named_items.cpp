@@ -22,9 +22,9 @@ OSErr NamedItemPath(SInt16 vRefNum, SInt32 dirID, const unsigned char *name, std
     if (const OSErr error = FolderPathFromID(vRefNum, dirID, &folder); error != noErr) return error;
     return PathInFolder(folder, name, path, status);
   }
-  FSSpec spec{};
-  if (const OSErr error = FSMakeFSSpec(vRefNum, dirID, name, &spec); error != noErr) return error;
-  return PathFromSpec(&spec, path, status);
+  FSSpec fileSpec{};
+  if (const OSErr error = FSMakeFSSpec(vRefNum, dirID, name, &fileSpec); error != noErr) return error;
+  return PathFromSpec(&fileSpec, path, status);
 }
 
 OSErr PosixNameFromUnicode(const UniChar *name, UniCharCount length, std::string *posix) {

@@ -33,8 +33,8 @@ std::string CurrentPath(const OpenFork &fork) {
 OSErr FillFCB(SInt16 refNum, const OpenFork &fork, FCBPBRec *block) {
   struct stat status {};
   if (::fstat(fork.fd, &status) != 0) return ResultFromErrno(errno);
-  FSSpec spec{};
-  if (const OSErr error = SpecFromCanonicalPath(CurrentPath(fork), &spec); error != noErr) {
+  FSSpec fileSpec{};
+  if (const OSErr error = SpecFromCanonicalPath(CurrentPath(fork), &fileSpec); error != noErr) {
     return error;
   }
   block->ioRefNum = refNum;
@@ -45,10 +45,10 @@ OSErr FillFCB(SInt16 refNum, const OpenFork &fork, FCBPBRec *block) {
   block->ioFCBPLen = Clamp(static_cast<uint64_t>(status.st_blocks) * 512);
   const off_t position = ::lseek(fork.fd, 0, SEEK_CUR);
   block->ioFCBCrPs = Clamp(position < 0 ? 0 : static_cast<uint64_t>(position));
-  block->ioFCBVRefNum = spec.vRefNum;
+  block->ioFCBVRefNum = fileSpec.vRefNum;
   block->ioFCBClpSiz = 0;
-  block->ioFCBParID = spec.parID;
-  if (block->ioNamePtr != nullptr) std::memcpy(block->ioNamePtr, spec.name, spec.name[0] + 1u);
+  block->ioFCBParID = fileSpec.parID;
+  if (block->ioNamePtr != nullptr) std::memcpy(block->ioNamePtr, fileSpec.name, fileSpec.name[0] + 1u);
   return noErr;
 }
 
@@ -92,9 +92,9 @@ extern "C" OSErr HOpenDF(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName
   return OpenDataFork(path, status, permission, refNum);
 }
 
-extern "C" OSErr FSpOpenDF(const FSSpec *spec, SInt8 permission, SInt16 *refNum) {
-  if (spec == nullptr) return paramErr;
-  return HOpenDF(spec->vRefNum, spec->parID, spec->name, permission, refNum);
+extern "C" OSErr FSpOpenDF(const FSSpec *fileSpec, SInt8 permission, SInt16 *refNum) {
+  if (fileSpec == nullptr) return paramErr;
+  return HOpenDF(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, permission, refNum);
 }
 
 extern "C" OSErr FSClose(SInt16 refNum) {

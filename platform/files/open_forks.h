@@ -21,7 +21,7 @@ enum { kioFlAttribFileOpenMask = 0x80 };
 
 OSErr HOpenDF(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, SInt8 permission,
               SInt16 *refNum);
-OSErr FSpOpenDF(const FSSpec *spec, SInt8 permission, SInt16 *refNum);
+OSErr FSpOpenDF(const FSSpec *fileSpec, SInt8 permission, SInt16 *refNum);
 OSErr FSClose(SInt16 refNum);
 
 #pragma pack(push, 2)

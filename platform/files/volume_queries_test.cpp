@@ -21,7 +21,7 @@
 namespace {
 
 using vigil::test::PString;
-using vigil::testing::SpecOf;
+using vigil::testing::FileSpecOf;
 using vigil::testing::TempFolder;
 
 // The reference number of the volume mounted at a path, by the index walk.
@@ -140,28 +140,28 @@ TEST(VolumeQueries, NetworkFileSystemsAreToldByTheirType) {
 TEST(OpenForks, FileControlBlocksAnswerTheOpenFilesVolumeAndFolder) {
   TempFolder folder;
   const std::string path = folder.File("open.txt", "12345");
-  const FSSpec spec = SpecOf(path);
+  const FSSpec fileSpec = FileSpecOf(path);
   SInt16 refNum = 0;
-  ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &refNum), noErr);
+  ASSERT_EQ(FSpOpenDF(&fileSpec, fsRdWrPerm, &refNum), noErr);
   EXPECT_GT(refNum, 0);
   PString name;
   FCBPBRec fcb{};
   fcb.ioRefNum = refNum;
   fcb.ioNamePtr = name.get();
   ASSERT_EQ(PBGetFCBInfoSync(&fcb), noErr);
-  EXPECT_EQ(fcb.ioFCBVRefNum, spec.vRefNum);
-  EXPECT_EQ(SInt32{fcb.ioFCBParID}, SInt32{spec.parID});
+  EXPECT_EQ(fcb.ioFCBVRefNum, fileSpec.vRefNum);
+  EXPECT_EQ(SInt32{fcb.ioFCBParID}, SInt32{fileSpec.parID});
   EXPECT_EQ(SInt32{fcb.ioFCBEOF}, 5);
   EXPECT_EQ(name.str(), "open.txt");
   EXPECT_NE(fcb.ioFCBFlags & kioFCBWriteMask, 0);
 
   CInfoPBRec record{};
-  record.hFileInfo.ioVRefNum = spec.vRefNum;
-  record.hFileInfo.ioDirID = spec.parID;
-  record.hFileInfo.ioNamePtr = const_cast<StringPtr>(spec.name);
+  record.hFileInfo.ioVRefNum = fileSpec.vRefNum;
+  record.hFileInfo.ioDirID = fileSpec.parID;
+  record.hFileInfo.ioNamePtr = const_cast<StringPtr>(fileSpec.name);
   ASSERT_EQ(PBGetCatInfoSync(&record), noErr);
   EXPECT_NE(record.hFileInfo.ioFlAttrib & kioFlAttribFileOpenMask, 0);
-  EXPECT_EQ(FSpDelete(&spec), fBsyErr);
+  EXPECT_EQ(FSpDelete(&fileSpec), fBsyErr);
 
   HParamBlockRec flush{};
   flush.ioParam.ioRefNum = refNum;
@@ -170,14 +170,14 @@ TEST(OpenForks, FileControlBlocksAnswerTheOpenFilesVolumeAndFolder) {
   EXPECT_EQ(FSClose(refNum), rfNumErr);
   fcb.ioRefNum = refNum;
   EXPECT_EQ(PBGetFCBInfoSync(&fcb), rfNumErr);
-  record.hFileInfo.ioDirID = spec.parID;  // the query answered the file's number there
+  record.hFileInfo.ioDirID = fileSpec.parID;  // the query answered the file's number there
   ASSERT_EQ(PBGetCatInfoSync(&record), noErr);
   EXPECT_EQ(record.hFileInfo.ioFlAttrib & kioFlAttribFileOpenMask, 0);
 
   // A locked file opens for reading only.
-  ASSERT_EQ(FSpSetFLock(&spec), noErr);
-  EXPECT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &refNum), fLckdErr);
-  ASSERT_EQ(FSpOpenDF(&spec, fsCurPerm, &refNum), noErr);
+  ASSERT_EQ(FSpSetFLock(&fileSpec), noErr);
+  EXPECT_EQ(FSpOpenDF(&fileSpec, fsRdWrPerm, &refNum), fLckdErr);
+  ASSERT_EQ(FSpOpenDF(&fileSpec, fsCurPerm, &refNum), noErr);
   fcb.ioRefNum = refNum;
   ASSERT_EQ(PBGetFCBInfoSync(&fcb), noErr);
   EXPECT_EQ(fcb.ioFCBFlags & kioFCBWriteMask, 0);

@@ -79,16 +79,16 @@ VIGIL_AVX2 Avx2Tables MakeTables() {
 // Nonzero bytes where the block, following previous, is not valid UTF-8.
 VIGIL_AVX2 __m256i BlockErrors(const Avx2Tables &t, __m256i input, __m256i previous) {
   const __m256i prev1 = Previous<1>(input, previous);
-  const __m256i special = _mm256_and_si256(
+  const __m256i marker = _mm256_and_si256(
       _mm256_and_si256(_mm256_shuffle_epi8(t.byte1High, HighNibbles(prev1)),
                        _mm256_shuffle_epi8(t.byte1Low, _mm256_and_si256(prev1, _mm256_set1_epi8(0x0F)))),
       _mm256_shuffle_epi8(t.byte2High, HighNibbles(input)));
   // Third and fourth bytes of a sequence are the continuations that may follow
-  // a continuation: where two in a row are due, the special bit 0x80 must be set.
+  // a continuation: where two in a row are due, the marker bit 0x80 must be set.
   const __m256i third = _mm256_subs_epu8(Previous<2>(input, previous), _mm256_set1_epi8(char(0xE0 - 0x80)));
   const __m256i fourth = _mm256_subs_epu8(Previous<3>(input, previous), _mm256_set1_epi8(char(0xF0 - 0x80)));
   const __m256i due = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(char(0x80)));
-  return _mm256_xor_si256(due, special);
+  return _mm256_xor_si256(due, marker);
 }
 
 // Nonzero where the block ends inside a sequence.

@@ -28,10 +28,10 @@ namespace {
 
 using vigil::testing::PrivateBuses;
 
-using vigil::testing::SpecOf;
+using vigil::testing::FileSpecOf;
 
 // The address of a temporary, valid to the end of the full expression.
-const FSSpec *Ptr(const FSSpec &spec) { return &spec; }
+const FSSpec *Ptr(const FSSpec &fileSpec) { return &fileSpec; }
 
 class DesktopEvents : public ::testing::Test {
  protected:
@@ -63,10 +63,10 @@ TEST_F(DesktopEvents, FileManagerCommandsReachTheirServices) {
   const std::string folder = temp.Folder("docs/inner");
   const std::string base = "file://" + temp.path() + "/docs";
 
-  ASSERT_EQ(AEFinderRevealSelection(Ptr(SpecOf(file))), noErr);
-  ASSERT_EQ(AEFinderOpenFSSpec(Ptr(SpecOf(folder))), noErr);
-  ASSERT_EQ(AEFinderOpenSelection(Ptr(SpecOf(file))), noErr);
-  ASSERT_EQ(AEFinderUpdateItem(Ptr(SpecOf(file))), noErr);
+  ASSERT_EQ(AEFinderRevealSelection(Ptr(FileSpecOf(file))), noErr);
+  ASSERT_EQ(AEFinderOpenFSSpec(Ptr(FileSpecOf(folder))), noErr);
+  ASSERT_EQ(AEFinderOpenSelection(Ptr(FileSpecOf(file))), noErr);
+  ASSERT_EQ(AEFinderUpdateItem(Ptr(FileSpecOf(file))), noErr);
   ASSERT_EQ(AEFinderQuitAll(), noErr);
   EXPECT_EQ(Session(), "ShowItems [" + base + "/notes%20one.txt]\n"
                        "ShowFolders [" + base + "/inner]\n"
@@ -87,13 +87,13 @@ TEST_F(DesktopEvents, FileManagerCommandsReachTheirServices) {
 
 TEST_F(DesktopEvents, MissingServicesAndItems) {
   const std::string file = buses_.temp().File("gone.txt", "x");
-  const FSSpec spec = SpecOf(file);
-  EXPECT_EQ(AEFinderRevealSelection(&spec), procNotFound);
+  const FSSpec fileSpec = FileSpecOf(file);
+  EXPECT_EQ(AEFinderRevealSelection(&fileSpec), procNotFound);
   EXPECT_EQ(AEFinderShutDown(), procNotFound);
   EXPECT_EQ(AEFinderQuitAll(), procNotFound);
-  EXPECT_EQ(AEFinderUpdateItem(&spec), noErr);  // nothing to tell
+  EXPECT_EQ(AEFinderUpdateItem(&fileSpec), noErr);  // nothing to tell
   std::filesystem::remove(file);
-  EXPECT_EQ(AEFinderOpenFSSpec(&spec), fnfErr);
+  EXPECT_EQ(AEFinderOpenFSSpec(&fileSpec), fnfErr);
   EXPECT_EQ(AEFinderOpenFSSpec(nullptr), paramErr);
   EXPECT_EQ(AEFinderUpdateItem(nullptr), paramErr);
 }
@@ -107,7 +107,7 @@ TEST_F(DesktopEvents, WithoutThePortalXdgOpenOpensFiles) {
                                 "\n[ -e " + temp.path() + "/refuse ] && exit 4\nexit 0\n");
   chmod((temp / "bin/xdg-open").c_str(), 0755);
   environment_.set("PATH", temp / "bin");
-  const FSSpec file = SpecOf(temp.File("report one.txt", "r"));
+  const FSSpec file = FileSpecOf(temp.File("report one.txt", "r"));
   ASSERT_EQ(AEFinderOpenFSSpec(&file), noErr);
   temp.File("refuse", "");
   EXPECT_EQ(AEFinderOpenFSSpec(&file), errAEEventNotHandled);
@@ -142,7 +142,7 @@ TEST_F(DesktopEvents, QuitReachesAnotherProcessAsATermination) {
   while (GetNextProcess(&psn) == noErr && psn.lowLongOfPSN != static_cast<UInt32>(child)) {
   }
   ASSERT_EQ(psn.lowLongOfPSN, static_cast<UInt32>(child));
-  const FSSpec document = SpecOf(buses_.temp().File("doc.txt", "d"));
+  const FSSpec document = FileSpecOf(buses_.temp().File("doc.txt", "d"));
   EXPECT_EQ(OpenDocumentsWithRunningApplication(&psn, &document, 1), errAEEventNotHandled);
   ASSERT_EQ(AESendQuitApplicationToProcess(&psn, kAENo), noErr);
   int status = 0;
@@ -157,8 +157,8 @@ TEST_F(DesktopEvents, LaunchingWithDocuments) {
   // A program that writes its arguments, one a line, and ends.
   const std::string program = temp.File("bin/writer", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.out.tmp\"\nmv \"$0.out.tmp\" \"$0.out\"\n");
   chmod(program.c_str(), 0755);
-  const FSSpec documents[] = {SpecOf(temp.File("a b.txt", "a")), SpecOf(temp.Folder("c"))};
-  ASSERT_EQ(SimpleLaunchApplicationWithDocuments(Ptr(SpecOf(program)), documents, 2, false), noErr);
+  const FSSpec documents[] = {FileSpecOf(temp.File("a b.txt", "a")), FileSpecOf(temp.Folder("c"))};
+  ASSERT_EQ(SimpleLaunchApplicationWithDocuments(Ptr(FileSpecOf(program)), documents, 2, false), noErr);
   const std::string output = program + ".out";
   for (int i = 0; i < 500 && !std::filesystem::exists(output); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -169,15 +169,15 @@ TEST_F(DesktopEvents, LaunchingWithDocuments) {
   EXPECT_EQ(text.str(), temp.path() + "/a b.txt\n" + temp.path() + "/c\n");
 
   std::filesystem::remove(output);
-  ASSERT_EQ(SimpleLaunchApplication(Ptr(SpecOf(program)), true), noErr);
+  ASSERT_EQ(SimpleLaunchApplication(Ptr(FileSpecOf(program)), true), noErr);
   for (int i = 0; i < 500 && !std::filesystem::exists(output); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(std::filesystem::exists(output));
 
-  const FSSpec notProgram = SpecOf(temp.File("plain.txt", "p"));
+  const FSSpec notProgram = FileSpecOf(temp.File("plain.txt", "p"));
   EXPECT_EQ(SimpleLaunchApplication(&notProgram, true), permErr);
-  EXPECT_EQ(SimpleLaunchApplicationWithDocuments(Ptr(SpecOf(program)), documents, 0, false), paramErr);
+  EXPECT_EQ(SimpleLaunchApplicationWithDocuments(Ptr(FileSpecOf(program)), documents, 0, false), paramErr);
   EXPECT_EQ(SimpleLaunchApplicationWithDocuments(nullptr, documents, 1, false), paramErr);
   EXPECT_EQ(OpenApplicationWithFilesByCreator(VIGIL_FOUR_CHAR_CODE('Z', 'z', 'z', 'z'), 1, documents, false), nsvErr);
 }

@@ -17,11 +17,11 @@ inline FSRef RefOf(const std::string &path) {
   return ref;
 }
 
-inline FSSpec SpecOf(const std::string &path) {
-  FSSpec spec{};
+inline FSSpec FileSpecOf(const std::string &path) {
+  FSSpec fileSpec{};
   const FSRef ref = RefOf(path);
-  EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr), noErr);
-  return spec;
+  EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &fileSpec, nullptr), noErr);
+  return fileSpec;
 }
 
 inline std::string PathOf(const FSRef &ref) {

@@ -1,5 +1,5 @@
-/* Object specifiers: records naming an object of a class inside a container
- * (another specifier, or the null descriptor for the application itself), by a
+/* Object objectDescriptors: records naming an object of a class inside a container
+ * (another objectDescriptor, or the null descriptor for the application itself), by a
  * key form and key data. */
 #ifndef VIGIL_PLATFORM_EVENTS_OBJECT_SPECIFIERS_H
 #define VIGIL_PLATFORM_EVENTS_OBJECT_SPECIFIERS_H
@@ -22,7 +22,7 @@ enum {
   pVisible = 0x70766973           /* 'pvis' */
 };
 
-/* A specifier (typeObjectSpecifier) of the given parts. disposeInputs disposes
+/* A objectDescriptor (typeObjectSpecifier) of the given parts. disposeInputs disposes
  * the container and the key data, also on failure. */
 OSErr CreateObjSpecifier(DescType desiredClass, AEDesc *theContainer, DescType keyForm,
                          AEDesc *keyData, Boolean disposeInputs, AEDesc *objSpecifier);

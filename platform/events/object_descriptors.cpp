@@ -1,4 +1,4 @@
-#include "platform/events/object_specifiers.h"
+#include "platform/events/object_descriptors.h"
 
 #include "platform/core/result_codes.h"
 

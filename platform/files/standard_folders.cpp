@@ -1,4 +1,4 @@
-#include "platform/files/special_folders.h"
+#include "platform/files/standard_folders.h"
 
 #include "platform/core/lexical_path.hpp"
 #include "platform/files/errno_result.hpp"
@@ -67,7 +67,7 @@ OSErr FolderAnswer(const std::string &path, bool create, SInt16 *foundVRefNum, S
     std::filesystem::create_directories(path, error);
     if (error) return ResultFromErrno(error.value());
   } else if (struct stat existing {}; ::stat(path.c_str(), &existing) != 0) {
-    return fnfErr;  // a special folder not made yet
+    return fnfErr;  // a standard folder not made yet
   }
   FSRef ref{};
   struct stat status {};
@@ -75,11 +75,11 @@ OSErr FolderAnswer(const std::string &path, bool create, SInt16 *foundVRefNum, S
   if (!S_ISDIR(status.st_mode)) return dirNFErr;
   std::string canonical;
   if (const OSErr error = PathFromRef(&ref, &canonical); error != noErr) return error;
-  FSSpec spec{};
-  if (const OSErr error = SpecFromCanonicalPath(canonical, &spec); error != noErr) return error;
+  FSSpec fileSpec{};
+  if (const OSErr error = SpecFromCanonicalPath(canonical, &fileSpec); error != noErr) return error;
   SInt32 dirID = 0;
   if (const OSErr error = FolderIDFromPath(canonical, status, &dirID); error != noErr) return error;
-  *foundVRefNum = spec.vRefNum;
+  *foundVRefNum = fileSpec.vRefNum;
   *foundDirID = dirID;
   return noErr;
 }

@@ -1,4 +1,4 @@
-/* Special folders of a volume: its trash (the freedesktop.org trash's files/
+/* Standard folders of a volume: its trash (the freedesktop.org trash's files/
  * folder) and the temporary items folder ($TMPDIR, else /tmp). */
 #ifndef VIGIL_PLATFORM_FILES_SPECIAL_FOLDERS_H
 #define VIGIL_PLATFORM_FILES_SPECIAL_FOLDERS_H
@@ -18,7 +18,7 @@ enum {
   kDontCreateFolder = 0
 };
 
-/* The volume and directory ID of a special folder; fnfErr when it does not
+/* The volume and directory ID of a standard folder; fnfErr when it does not
  * exist and createFolder is false, or for a folder type this platform has not. */
 OSErr FindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, SInt16 *foundVRefNum,
                  SInt32 *foundDirID);
