@@ -4,8 +4,8 @@
 
 extern "C" OSErr CreateObjSpecifier(DescType desiredClass, AEDesc *theContainer, DescType keyForm,
                                     AEDesc *keyData, Boolean disposeInputs,
-                                    AEDesc *objSpecifier) {
-  OSErr error = objSpecifier != nullptr && theContainer != nullptr && keyData != nullptr
+                                    AEDesc *outDescriptor) {
+  OSErr error = outDescriptor != nullptr && theContainer != nullptr && keyData != nullptr
                     ? noErr
                     : paramErr;
   AEDesc record{typeNull, nullptr};
@@ -16,7 +16,7 @@ extern "C" OSErr CreateObjSpecifier(DescType desiredClass, AEDesc *theContainer,
   if (error == noErr) error = AEPutKeyDesc(&record, keyAEContainer, theContainer);
   if (error == noErr) error = AEPutKeyPtr(&record, keyAEKeyForm, typeEnumerated, &keyForm, sizeof keyForm);
   if (error == noErr) error = AEPutKeyDesc(&record, keyAEKeyData, keyData);
-  if (error == noErr) error = AECoerceDesc(&record, typeObjectSpecifier, objSpecifier);
+  if (error == noErr) error = AECoerceDesc(&record, typeObjectSpecifier, outDescriptor);
   AEDisposeDesc(&record);
   if (disposeInputs) {
     if (theContainer != nullptr) AEDisposeDesc(theContainer);

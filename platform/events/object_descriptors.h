@@ -25,7 +25,7 @@ enum {
 /* A objectDescriptor (typeObjectSpecifier) of the given parts. disposeInputs disposes
  * the container and the key data, also on failure. */
 OSErr CreateObjSpecifier(DescType desiredClass, AEDesc *theContainer, DescType keyForm,
-                         AEDesc *keyData, Boolean disposeInputs, AEDesc *objSpecifier);
+                         AEDesc *keyData, Boolean disposeInputs, AEDesc *outDescriptor);
 
 #ifdef __cplusplus
 }
