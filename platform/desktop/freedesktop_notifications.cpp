@@ -24,19 +24,7 @@ struct ConnectionClose {
   }
 };
 
-class Error {
- public:
-  Error() { dbus_error_init(&error_); }
-  ~Error() { dbus_error_free(&error_); }
-  Error(const Error &) = delete;
-  Error &operator=(const Error &) = delete;
-  DBusError *get() { return &error_; }
-  bool is(const char *name) const { return dbus_error_has_name(&error_, name); }
-  std::string message() const { return error_.message != nullptr ? error_.message : ""; }
-
- private:
-  DBusError error_;
-};
+using events::BusError;
 
 // Servers that show markup in bodies would take "<" or "&" in a file name as markup.
 std::string EscapeMarkup(const std::string &text) {
@@ -101,7 +89,7 @@ bool AppendNotifyArguments(DBusMessage *call, UInt32 replacing, const std::strin
          dbus_message_iter_append_basic(&arguments, DBUS_TYPE_INT32, &expiry);
 }
 
-std::string ReasonOf(const Error &error) {
+std::string ReasonOf(const BusError &error) {
   if (error.is(DBUS_ERROR_SERVICE_UNKNOWN) || error.is(DBUS_ERROR_NAME_HAS_NO_OWNER)) {
     return LocalizedString("No notification service is running on the session bus.");
   }
@@ -125,7 +113,7 @@ struct FreedesktopNotifications::Bus {
       connection.reset();
     }
     if (connection || now.empty()) return connection.get();
-    Error error;
+    BusError error;
     connection.reset(dbus_connection_open_private(now.c_str(), error.get()));
     if (!connection) return nullptr;
     dbus_connection_set_exit_on_disconnect(connection.get(), FALSE);
@@ -161,7 +149,7 @@ std::optional<UInt32> FreedesktopNotifications::show(const std::string &title, c
     *why = LocalizedString("Out of memory.");
     return std::nullopt;
   }
-  Error error;
+  BusError error;
   std::unique_ptr<DBusMessage, decltype(&dbus_message_unref)> reply(
       dbus_connection_send_with_reply_and_block(connection, call.get(), kCallTimeoutMilliseconds, error.get()),
       &dbus_message_unref);

@@ -50,22 +50,7 @@ struct ConnectionClose {
 };
 using Connection = std::unique_ptr<DBusConnection, ConnectionClose>;
 
-class ErrorHolder {
- public:
-  ErrorHolder() { dbus_error_init(&error_); }
-  ~ErrorHolder() { dbus_error_free(&error_); }
-  ErrorHolder(const ErrorHolder &) = delete;
-  ErrorHolder &operator=(const ErrorHolder &) = delete;
-  DBusError *get() { return &error_; }
-  bool isSet() const { return dbus_error_is_set(&error_); }
-  bool is(const char *name) const { return dbus_error_has_name(&error_, name); }
-  std::string_view name() const { return error_.name != nullptr ? error_.name : ""; }
-
- private:
-  DBusError error_;
-};
-
-OSErr ResultOfError(const ErrorHolder &error) {
+OSErr ResultOfError(const BusError &error) {
   if (error.is(DBUS_ERROR_SERVICE_UNKNOWN) || error.is(DBUS_ERROR_NAME_HAS_NO_OWNER) ||
       error.name().starts_with("org.freedesktop.DBus.Error.Spawn")) {
     return procNotFound;
@@ -102,7 +87,7 @@ SharedConnection &Shared(MessageBus bus) {
 // A private connection (never the library's shared one, which would end the
 // process when the bus goes away), registered with the bus by its Hello call.
 Connection Open(const std::string &address) {
-  ErrorHolder error;
+  BusError error;
   Connection connection(dbus_connection_open_private(address.c_str(), error.get()));
   if (!connection) return nullptr;
   dbus_connection_set_exit_on_disconnect(connection.get(), FALSE);
@@ -146,7 +131,7 @@ OSErr Call(MessageBus bus, SharedConnection &shared, DBusMessage *call, int time
            Message *reply) {
   DBusConnection *connection = CurrentConnection(shared, bus);
   if (connection == nullptr) return connectionInvalid;
-  ErrorHolder error;
+  BusError error;
   Message answer(dbus_connection_send_with_reply_and_block(connection, call, timeoutMilliseconds,
                                                            error.get()));
   // Signals the bus sends unasked (the name it gave us) are of no use here.
@@ -188,7 +173,7 @@ std::optional<pid_t> SessionBusNameOwnerProcess(const char *name) {
     return std::nullopt;
   }
   dbus_uint32_t pid = 0;
-  ErrorHolder error;
+  BusError error;
   if (!dbus_message_get_args(reply.get(), error.get(), DBUS_TYPE_UINT32, &pid,
                              DBUS_TYPE_INVALID)) {
     return std::nullopt;

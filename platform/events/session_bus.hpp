@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vigil::events {
 
@@ -23,6 +24,23 @@ struct MessageRelease {
   void operator()(DBusMessage *message) const { dbus_message_unref(message); }
 };
 using Message = std::unique_ptr<DBusMessage, MessageRelease>;
+
+// A D-Bus error, freed with its holder.
+class BusError {
+ public:
+  BusError() { dbus_error_init(&error_); }
+  ~BusError() { dbus_error_free(&error_); }
+  BusError(const BusError &) = delete;
+  BusError &operator=(const BusError &) = delete;
+  DBusError *get() { return &error_; }
+  bool isSet() const { return dbus_error_is_set(&error_); }
+  bool is(const char *name) const { return dbus_error_has_name(&error_, name); }
+  std::string_view name() const { return error_.name != nullptr ? error_.name : ""; }
+  std::string message() const { return error_.message != nullptr ? error_.message : ""; }
+
+ private:
+  DBusError error_;
+};
 
 enum class MessageBus { kSession, kSystem };
 
