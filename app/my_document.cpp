@@ -409,13 +409,9 @@ bool MyDocument::holdForQuietPeriod(const ExaminationMark &before, bool folderMi
 }
 
 OSErr MyDocument::examineContents() {
-  std::string path(4096, '\0');
-  OSStatus result = FSRefMakePath(&mFileRef, reinterpret_cast<UInt8 *>(path.data()),
-                                  static_cast<UInt32>(path.size()));
-  if (result != noErr) return static_cast<OSErr>(result);
-  path.resize(path.find('\0'));
+  // The folder this check has just located, rather than a second lookup.
   FolderSnapshot now;
-  if (const OSErr error = FolderSnapshot::Take(path, &now); error != noErr) return error;
+  if (const OSErr error = FolderSnapshot::Take(mExamination.path(), &now); error != noErr) return error;
   // The first examination with the criterion on takes its baseline.
   if (mLastCheckContents && !mFirstTargetCheck) {
     std::size_t total = 0;

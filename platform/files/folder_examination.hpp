@@ -48,6 +48,8 @@ class FolderExamination {
   // else the error of the lookup.
   OSErr Locate(const FSSpec &fileSpec);
   bool isFolder() const { return S_ISDIR(status_.st_mode); }
+  // The located item's path.
+  const std::string &path() const { return path_; }
   // Whether the located item is the one located before (same device and inode).
   bool sameItemAsBefore() const { return sameItem_; }
   // The located item's modification time, in nanoseconds since 1970 UTC.
