@@ -1,5 +1,6 @@
 #include "app/document_settings.hpp"
 
+#include "platform/desktop/localized_strings.hpp"
 #include "platform/text/mac_roman.hpp"
 
 #include <algorithm>
@@ -105,7 +106,7 @@ std::string TextOf(const ArchivedValue &value) {
 }
 
 std::string NotASettingsDocument(std::string_view path) {
-  return "\"" + std::string(path) + "\" is not a settings document";
+  return desktop::FormatWithString(desktop::LocalizedString("\"%s\" is not a settings document"), path);
 }
 
 std::string SettingsAsJson(const ArchivedDictionary &settings) {

@@ -1,5 +1,7 @@
 #include "app/watch_lock.hpp"
 
+#include "platform/desktop/localized_strings.hpp"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -55,9 +57,10 @@ std::string WatchLockPath(const std::string &documentPath) {
 }
 
 std::string AlreadyWatchedMessage(const std::string &documentPath, pid_t holder) {
-  std::string text = "\"" + documentPath + "\" is already being watched";
-  if (holder > 0) text += " by another Vigil (process " + std::to_string(holder) + ")";
-  return text + "; each change then gets its reactions twice.";
+  using desktop::LocalizedString;
+  std::string text = desktop::FormatWithString(LocalizedString("\"%s\" is already being watched"), documentPath);
+  if (holder > 0) text += desktop::FormatWithInteger(LocalizedString(" by another Vigil (process %d)"), holder);
+  return text + LocalizedString("; each change then gets its reactions twice.");
 }
 
 std::optional<WatchLock> WatchLock::Take(const std::string &documentPath, pid_t *holder) {

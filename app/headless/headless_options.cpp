@@ -2,6 +2,7 @@
 
 #include "app/document_settings.hpp"
 #include "platform/desktop/controls.hpp"
+#include "platform/desktop/localized_strings.hpp"
 
 #include <array>
 #include <filesystem>
@@ -103,38 +104,42 @@ ArchivedDictionary SettingsByOptionName(const ArchivedDictionary &settings) {
 }
 
 std::string HeadlessUsage() {
-  return "usage: vigil --headless [SETTINGS] [DOCUMENT.vigil...]\n"
-         "       vigil --show DOCUMENT.vigil\n"
-         "       vigil --save DOCUMENT.vigil [SETTINGS]\n"
-         "--headless watches the folder of each document (or the one --folder names)\n"
-         "without a display, printing the status line and every change it sees; stop it\n"
-         "with Ctrl-C. Settings given with documents apply to them for this run only.\n"
-         "--show prints a document's settings as JSON, named as the options below\n"
-         "(folder, interval, unit, count, moddate, beep, email, message, reveal, stop,\n"
-         "open, start-when-opened), with email-address for the address of --email and\n"
-         "open-file-1 and open-file-2 for the files of --open; on/off settings are 1 or\n"
-         "0. contents, quiet and notify are shown when they are set. --save creates the document, or updates the one that exists, from the\n"
-         "settings. Relative paths (--folder, --open) are made absolute against the\n"
-         "current folder.\n"
-         "Settings:\n"
-         "  --folder PATH        the folder to watch\n"
-         "  --interval N         time between checks, in units (at least 1)\n"
-         "  --unit UNIT          seconds, minutes or hours\n"
-         "  --count, --moddate   report changes in the item count, the modification date\n"
-         "  --contents           report changes of the entries' names, sizes and dates\n"
-         "                       (edits inside files, renames, replacements), by name\n"
-         "  --quiet SECONDS      react only once the folder has stayed unchanged that long\n"
-         "                       (0, the default, reacts at the check that sees a change)\n"
-         "  --beep               beep on a change\n"
-         "  --notify             show a desktop notification of the change\n"
-         "  --email ADDRESS      send an e-mail message to ADDRESS on a change\n"
-         "  --message TEXT       the text of that message\n"
-         "  --reveal             show the folder in the file manager on a change\n"
-         "  --stop               stop watching after a change\n"
-         "  --open PATH          open the file on a change (at most twice)\n"
-         "  --start-when-opened  start watching when the document is opened\n"
-         "Each on/off setting has a --no- form (--no-count, --no-email, --no-open...).\n"
-         "A new document checks every minute for both kinds of change.\n";
+  // Two texts for translators: how the modes work, and the list of settings.
+  using desktop::LocalizedString;
+  return LocalizedString(
+             "usage: vigil --headless [SETTINGS] [DOCUMENT.vigil...]\n"
+             "       vigil --show DOCUMENT.vigil\n"
+             "       vigil --save DOCUMENT.vigil [SETTINGS]\n"
+             "--headless watches the folder of each document (or the one --folder names)\n"
+             "without a display, printing the status line and every change it sees; stop it\n"
+             "with Ctrl-C. Settings given with documents apply to them for this run only.\n"
+             "--show prints a document's settings as JSON, named as the options below\n"
+             "(folder, interval, unit, count, moddate, beep, email, message, reveal, stop,\n"
+             "open, start-when-opened), with email-address for the address of --email and\n"
+             "open-file-1 and open-file-2 for the files of --open; on/off settings are 1 or\n"
+             "0. contents, quiet and notify are shown when they are set. --save creates the\n"
+             "document, or updates the one that exists, from the settings. Relative paths\n"
+             "(--folder, --open) are made absolute against the current folder.\n") +
+         LocalizedString(
+             "Settings:\n"
+             "  --folder PATH        the folder to watch\n"
+             "  --interval N         time between checks, in units (at least 1)\n"
+             "  --unit UNIT          seconds, minutes or hours\n"
+             "  --count, --moddate   report changes in the item count, the modification date\n"
+             "  --contents           report changes of the entries' names, sizes and dates\n"
+             "                       (edits inside files, renames, replacements), by name\n"
+             "  --quiet SECONDS      react only once the folder has stayed unchanged that long\n"
+             "                       (0, the default, reacts at the check that sees a change)\n"
+             "  --beep               beep on a change\n"
+             "  --notify             show a desktop notification of the change\n"
+             "  --email ADDRESS      send an e-mail message to ADDRESS on a change\n"
+             "  --message TEXT       the text of that message\n"
+             "  --reveal             show the folder in the file manager on a change\n"
+             "  --stop               stop watching after a change\n"
+             "  --open PATH          open the file on a change (at most twice)\n"
+             "  --start-when-opened  start watching when the document is opened\n"
+             "Each on/off setting has a --no- form (--no-count, --no-email, --no-open...).\n"
+             "A new document checks every minute for both kinds of change.\n");
 }
 
 std::optional<HeadlessCommand> ParseHeadlessArguments(HeadlessCommand::Mode mode,
@@ -147,7 +152,7 @@ std::optional<HeadlessCommand> ParseHeadlessArguments(HeadlessCommand::Mode mode
     const std::string &argument = arguments[i];
     auto value = [&](std::string *out) {
       if (i + 1 >= arguments.size()) {
-        *error = "option " + argument + " needs a value";
+        *error = desktop::FormatWithString(desktop::LocalizedString("option %s needs a value"), argument);
         return false;
       }
       *out = arguments[++i];
@@ -183,7 +188,7 @@ std::optional<HeadlessCommand> ParseHeadlessArguments(HeadlessCommand::Mode mode
     } else if (argument == "--interval") {
       if (!value(&text)) return std::nullopt;
       if (!IsPositiveNumber(text)) {
-        *error = "--interval takes a positive number, not \"" + text + "\"";
+        *error = desktop::FormatWithString(desktop::LocalizedString("--interval takes a positive number, not \"%s\""), text);
         return std::nullopt;
       }
       edit([text](StoredWindow &window) { window.interval.setStringValue(text); });
@@ -194,14 +199,14 @@ std::optional<HeadlessCommand> ParseHeadlessArguments(HeadlessCommand::Mode mode
         if (text == kUnits[u]) unit = static_cast<int>(u);
       }
       if (unit < 0) {
-        *error = "--unit takes seconds, minutes or hours, not \"" + text + "\"";
+        *error = desktop::FormatWithString(desktop::LocalizedString("--unit takes seconds, minutes or hours, not \"%s\""), text);
         return std::nullopt;
       }
       edit([unit](StoredWindow &window) { window.intervalUnits.selectItemAtIndex(unit); });
     } else if (argument == "--quiet") {
       if (!value(&text)) return std::nullopt;
       if (!IsNumber(text)) {
-        *error = "--quiet takes a number of seconds, not \"" + text + "\"";
+        *error = desktop::FormatWithString(desktop::LocalizedString("--quiet takes a number of seconds, not \"%s\""), text);
         return std::nullopt;
       }
       edit([text](StoredWindow &window) { window.quietPeriod.setStringValue(text); });
@@ -211,7 +216,7 @@ std::optional<HeadlessCommand> ParseHeadlessArguments(HeadlessCommand::Mode mode
     } else if (argument == "--open") {
       if (!value(&text)) return std::nullopt;
       if (++openedFiles > 2) {
-        *error = "--open can be given at most twice";
+        *error = desktop::LocalizedString("--open can be given at most twice");
         return std::nullopt;
       }
       const bool first = openedFiles == 1;
@@ -222,7 +227,7 @@ std::optional<HeadlessCommand> ParseHeadlessArguments(HeadlessCommand::Mode mode
     } else if (argument == "--no-open") {
       edit([](StoredWindow &window) { window.openFiles.setState(0); });
     } else {
-      *error = "unknown option \"" + argument + "\"";
+      *error = desktop::FormatWithString(desktop::LocalizedString("unknown option \"%s\""), argument);
       return std::nullopt;
     }
   }
@@ -230,19 +235,19 @@ std::optional<HeadlessCommand> ParseHeadlessArguments(HeadlessCommand::Mode mode
   switch (mode) {
     case HeadlessCommand::Mode::kRun:
       if (command.documents.empty() && !command.folderGiven) {
-        *error = "nothing to watch: give --folder PATH or settings documents";
+        *error = desktop::LocalizedString("nothing to watch: give --folder PATH or settings documents");
         return std::nullopt;
       }
       break;
     case HeadlessCommand::Mode::kShow:
       if (command.documents.size() != 1 || !command.edits.empty()) {
-        *error = "--show takes one document and no settings";
+        *error = desktop::LocalizedString("--show takes one document and no settings");
         return std::nullopt;
       }
       break;
     case HeadlessCommand::Mode::kSave:
       if (command.documents.size() != 1) {
-        *error = "--save takes one document";
+        *error = desktop::LocalizedString("--save takes one document");
         return std::nullopt;
       }
       break;

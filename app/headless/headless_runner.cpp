@@ -8,6 +8,7 @@
 #include "app/watch_lock.hpp"
 #include "platform/desktop/archive/typedstream_reader.hpp"
 #include "platform/desktop/desktop_services.hpp"
+#include "platform/desktop/localized_strings.hpp"
 #include "platform/desktop/mail/configured_mail_delivery.hpp"
 #include "platform/desktop/preferences.hpp"
 #include "platform/desktop/real_run_loop.hpp"
@@ -44,17 +45,17 @@ class HeadlessServices : public desktop::DesktopServices,
 
   void beep() override {
     bell.beep();
-    print("Reaction: beep.");
+    print(desktop::LocalizedString("Reaction: beep."));
   }
   bool openFile(const std::string &path) override {
     const bool opened = defaultApplications.openFile(path);
-    if (opened) print("Reaction: opened " + path + ".");
+    if (opened) print(desktop::FormatWithString(desktop::LocalizedString("Reaction: opened %s."), path));
     return opened;
   }
   bool deliverMessage(const std::string &body, const std::string &subject,
                       const std::string &to) override {
     const bool sent = configuredMail.deliverMessage(body, subject, to);
-    if (sent) print("Reaction: e-mail sent to " + to + ".");
+    if (sent) print(desktop::FormatWithString(desktop::LocalizedString("Reaction: e-mail sent to %s."), to));
     return sent;
   }
   std::string failureReason() const override { return configuredMail.failureReason(); }
@@ -62,7 +63,7 @@ class HeadlessServices : public desktop::DesktopServices,
                              const std::string &actionLabel, std::function<void()> onAction,
                              std::string *why) override {
     const auto shown = desktopNotifications.show(title, body, replacing, actionLabel, std::move(onAction), why);
-    if (shown) print("Reaction: notification shown.");
+    if (shown) print(desktop::LocalizedString("Reaction: notification shown."));
     return shown;
   }
   // On a terminal as the alert's two lines; in a log as one line with its time.
@@ -76,7 +77,8 @@ class HeadlessServices : public desktop::DesktopServices,
     for (char &c : text) {
       if (c == '\n') c = ' ';
     }
-    std::fprintf(stderr, "%s  %sError: %s\n", IsoTimeStamp().c_str(), prefix.c_str(), text.c_str());
+    std::fprintf(stderr, "%s  %s%s\n", IsoTimeStamp().c_str(), prefix.c_str(),
+                 desktop::FormatWithString(desktop::LocalizedString("Error: %s"), text).c_str());
     std::fflush(stderr);
   }
 
@@ -149,7 +151,9 @@ int Save(const HeadlessCommand &command) {
   const bool exists = std::filesystem::exists(path, ignored);
   if (auto error = Prepare(saved, exists ? path : std::string(), command)) return Fail(*error);
   if (auto error = saved.document.saveDocumentAs(path)) return Fail(*error);
-  std::printf("%s \"%s\"\n", exists ? "Updated" : "Created", desktop::EscapeForTerminal(path).c_str());
+  const std::string done =
+      exists ? desktop::LocalizedString("Updated \"%s\"") : desktop::LocalizedString("Created \"%s\"");
+  std::printf("%s\n", desktop::FormatWithString(done, desktop::EscapeForTerminal(path)).c_str());
   return 0;
 }
 
@@ -199,7 +203,12 @@ struct Watch {
     lockAsked = true;
     pid_t holder = 0;
     lock = WatchLock::Take(source, &holder);
-    if (!lock) std::fprintf(stderr, "vigil: warning: %s\n", AlreadyWatchedMessage(source, holder).c_str());
+    if (!lock) {
+      std::fprintf(stderr, "vigil: %s\n",
+                   desktop::FormatWithString(desktop::LocalizedString("warning: %s"),
+                                             AlreadyWatchedMessage(source, holder))
+                       .c_str());
+    }
   }
 };
 
@@ -224,8 +233,9 @@ int Run(const HeadlessCommand &command) {
     document.windowControllerDidLoadNib(&watch.prepared.window);  // may start it
     if (!document.isRunning()) document.buttonStartStop(nullptr);
     if (document.isRunning()) return std::nullopt;
-    return "cannot watch \"" + watch.prepared.window.folderPath.stringValue() +
-           "\": " + watch.prepared.window.status.stringValue();
+    return desktop::FormatWithString(desktop::LocalizedString("cannot watch \"%s\""),
+                                     watch.prepared.window.folderPath.stringValue()) +
+           ": " + watch.prepared.window.status.stringValue();
   };
   for (auto &watch : watches) {
     if (auto error = start(*watch)) return Fail(*error);

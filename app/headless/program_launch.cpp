@@ -1,6 +1,7 @@
 #include "app/headless/program_launch.hpp"
 
 #include "app/headless/headless_runner.hpp"
+#include "platform/desktop/localized_strings.hpp"
 
 #include <unistd.h>
 
@@ -23,13 +24,14 @@ bool IsSet(const char *name) {
 bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
 
 std::string DesktopUsage() {
-  return "usage: vigil [FILE.vigil...]\n"
-         "  Opens each settings document in a window, or a new untitled document.\n"
-         "  When Vigil already runs in this session, it opens them there instead and\n"
-         "  brings a document that is already open to the front.\n"
-         "       vigil --version\n"
-         "  Prints the program's name and version.\n\n"
-         "Without a display:\n" +
+  return desktop::LocalizedString(
+             "usage: vigil [FILE.vigil...]\n"
+             "  Opens each settings document in a window, or a new untitled document.\n"
+             "  When Vigil already runs in this session, it opens them there instead and\n"
+             "  brings a document that is already open to the front.\n"
+             "       vigil --version\n"
+             "  Prints the program's name and version.\n\n"
+             "Without a display:\n") +
          HeadlessUsage();
 }
 
@@ -56,23 +58,28 @@ int RunProgram(int argc, char **argv, const std::string &relativePath, const cha
     }
   }
   if (!HasDisplay()) {
-    std::fprintf(stderr, "vigil: there is no display to open windows on (DISPLAY and WAYLAND_DISPLAY are unset).\n"
-                         "To watch folders without a display, use --headless:\n\n%s",
-                 HeadlessUsage().c_str());
+    const std::string noDisplay = desktop::LocalizedString(
+        "there is no display to open windows on (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+        "To watch folders without a display, use --headless:");
+    std::fprintf(stderr, "vigil: %s\n\n%s", noDisplay.c_str(), HeadlessUsage().c_str());
     return 2;
   }
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) {
-    std::fprintf(stderr, "vigil: cannot find the running program (/proc/self/exe: %s).\n",
-                 error.message().c_str());
+    std::fprintf(stderr, "vigil: %s\n",
+                 desktop::FormatWithString(desktop::LocalizedString("cannot find the running program (/proc/self/exe: %s)."),
+                                           error.message())
+                     .c_str());
     return 127;
   }
   const std::string desktop = DesktopProgramPath(self.string(), relativePath);
   std::fflush(nullptr);
   execv(desktop.c_str(), argv);  // the same arguments, argv[0] included
-  std::fprintf(stderr, "vigil: cannot start the desktop program %s: %s\n", desktop.c_str(),
-               std::strerror(errno));
+  const int why = errno;
+  std::fprintf(stderr, "vigil: %s: %s\n",
+               desktop::FormatWithString(desktop::LocalizedString("cannot start the desktop program %s"), desktop).c_str(),
+               std::strerror(why));
   return 127;
 }
 

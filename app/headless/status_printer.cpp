@@ -1,5 +1,6 @@
 #include "app/headless/status_printer.hpp"
 
+#include "platform/desktop/localized_strings.hpp"
 #include "platform/desktop/terminal_text.hpp"
 
 #include <ctime>
@@ -29,11 +30,14 @@ std::string IsoTimeStamp() {
 }
 
 std::string DescribeChange(const ChangeReport &report) {
-  std::string text = "Change in " + report.folderPath + ":";
-  if (report.folderMissing) return text + " the folder is missing or no longer a folder.";
-  if (report.itemCountChanged) text += " it now holds " + std::to_string(report.itemCount) + " items";
+  using desktop::FormatWithInteger;
+  using desktop::FormatWithString;
+  using desktop::LocalizedString;
+  std::string text = FormatWithString(LocalizedString("Change in %s:"), report.folderPath);
+  if (report.folderMissing) return text + LocalizedString(" the folder is missing or no longer a folder.");
+  if (report.itemCountChanged) text += FormatWithInteger(LocalizedString(" it now holds %d items"), report.itemCount);
   if (report.itemCountChanged && report.modificationDateChanged) text += ";";
-  if (report.modificationDateChanged) text += " its modification date changed";
+  if (report.modificationDateChanged) text += LocalizedString(" its modification date changed");
   // What changed inside, as a list on the same line (a log has one line per event).
   const char *separator = report.itemCountChanged || report.modificationDateChanged ? "; " : " ";
   for (const std::string &line : report.contentChanges) {
@@ -44,8 +48,10 @@ std::string DescribeChange(const ChangeReport &report) {
 }
 
 std::optional<std::string> LineForState(const ShownState &shown, bool terminal) {
+  using desktop::FormatWithString;
+  using desktop::LocalizedString;
   const bool stop = shown.state == kDisplayStoppedByUser || shown.state == kDisplayStoppedByDocument;
-  if (stop && !shown.stopSignal.empty()) return "Stopped by " + shown.stopSignal + ".";
+  if (stop && !shown.stopSignal.empty()) return FormatWithString(LocalizedString("Stopped by %s."), shown.stopSignal);
   if (terminal) {
     if (shown.state == kDisplayTimerFailed) return std::nullopt;  // shows nothing new
     return shown.status;
@@ -54,11 +60,11 @@ std::optional<std::string> LineForState(const ShownState &shown, bool terminal) 
     case kDisplayWaiting:
       // The end of every check shows this state too; only the start is an event.
       if (shown.running) return std::nullopt;
-      return "Started watching " + shown.folder + ": " + shown.status;
+      return FormatWithString(LocalizedString("Started watching %s:"), shown.folder) + " " + shown.status;
     case kDisplayStoppedByUser:
-    case kDisplayStoppedByDocument: return "Stopped: " + shown.status;
+    case kDisplayStoppedByDocument: return LocalizedString("Stopped:") + " " + shown.status;
     case kDisplayNotAFolder:
-    case kDisplayIntervalTooLong: return "Error: " + shown.status;
+    case kDisplayIntervalTooLong: return FormatWithString(LocalizedString("Error: %s"), shown.status);
     default: return std::nullopt;  // checking, and a failed timer (its message follows)
   }
 }
