@@ -98,6 +98,18 @@ bool Preferences::set(std::string_view section, std::string_view key, std::strin
   return true;
 }
 
+void Preferences::remove(std::string_view section, std::string_view key) {
+  bool inSection = false;
+  std::erase_if(lines_, [&](const std::string &line) {
+    if (const auto name = SectionOf(line)) {
+      inSection = *name == section;
+      return false;
+    }
+    const auto entry = EntryOf(line);
+    return inSection && entry && entry->first == key;
+  });
+}
+
 bool Preferences::save(std::string *error) const {
   std::string contents;
   for (const std::string &line : lines_) contents += line + "\n";

@@ -27,6 +27,9 @@ class Preferences {
   // name is empty, since such a line would read back differently.
   bool set(std::string_view section, std::string_view key, std::string_view value);
 
+  // Removes every line of the key in the section; the rest stays as it was.
+  void remove(std::string_view section, std::string_view key);
+
   // Writes the file atomically, creating its folder. It is always left readable
   // by its owner only, as it may hold a password, and a symbolic link in its
   // place is refused rather than followed. False when it could not be written

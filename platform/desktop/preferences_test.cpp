@@ -64,6 +64,23 @@ TEST(Preferences, ReadsSetsAndKeepsWhatItDoesNotChange) {
   EXPECT_EQ(Preferences(path).get("new", "key"), "a = b");
 }
 
+TEST(Preferences, RemovesAKeyFromItsSectionOnly) {
+  TempFolder temp;
+  const std::string path = temp.File("vigil.ini",
+                                     "[mail]\n"
+                                     "password = first\n"
+                                     "# the password\n"
+                                     "username = me\n"
+                                     "password=again\n"
+                                     "[other]\n"
+                                     "password = kept\n");
+  Preferences preferences(path);
+  preferences.remove("mail", "password");
+  preferences.remove("mail", "nothing");
+  ASSERT_TRUE(preferences.save());
+  EXPECT_EQ(FileContents(path), "[mail]\n# the password\nusername = me\n[other]\npassword = kept\n");
+}
+
 TEST(Preferences, RefusesWhatWouldReadBackDifferently) {
   TempFolder temp;
   Preferences preferences(temp / "vigil.ini");

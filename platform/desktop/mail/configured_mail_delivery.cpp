@@ -1,6 +1,7 @@
 #include "platform/desktop/mail/configured_mail_delivery.hpp"
 
 #include "platform/desktop/mail/internet_message.hpp"
+#include "platform/desktop/mail/mail_passwords.hpp"
 #include "platform/desktop/mail/mail_transports.hpp"
 #include "platform/desktop/xdg/program_search.hpp"
 #include "platform/desktop/preferences.hpp"
@@ -31,12 +32,12 @@ std::string DefaultSender() {
   return user + "@" + host;
 }
 
-std::chrono::seconds Timeout(const std::optional<std::string> &setting) {
+std::chrono::seconds Timeout(const std::string &setting) {
   int seconds = kLongestTimeoutSeconds;
-  if (setting) {
+  if (!setting.empty()) {
     const auto [end, error] =
-        std::from_chars(setting->data(), setting->data() + setting->size(), seconds);
-    if (error != std::errc() || end != setting->data() + setting->size() || seconds < 1) {
+        std::from_chars(setting.data(), setting.data() + setting.size(), seconds);
+    if (error != std::errc() || end != setting.data() + setting.size() || seconds < 1) {
       seconds = kLongestTimeoutSeconds;
     }
   }
@@ -51,6 +52,11 @@ std::string AsSentence(std::string clause) {
 
 }  // namespace
 
+MailSettings MailSettings::Read(const Preferences &preferences) {
+  const auto value = [&preferences](const char *key) { return preferences.get("mail", key).value_or(""); };
+  return {value("server"), value("username"), value("security"), value("from"), value("timeout")};
+}
+
 ConfiguredMailDelivery::ConfiguredMailDelivery(std::string preferencesPath,
                                                std::vector<std::string> sendmailFolders,
                                                std::string trustedCertificates)
@@ -59,23 +65,66 @@ ConfiguredMailDelivery::ConfiguredMailDelivery(std::string preferencesPath,
       trustedCertificates_(std::move(trustedCertificates)) {}
 
 bool ConfiguredMailDelivery::fail(std::string reason) {
-  failureReason_ = std::move(reason) + " The mail settings are read from " + preferencesPath_ + ".";
+  failureReason_ = std::move(reason);
+  if (settingsFromFile_) failureReason_ += " The mail settings are read from " + preferencesPath_ + ".";
   return false;
+}
+
+std::optional<std::string> ConfiguredMailDelivery::passwordFor(const Preferences &preferences,
+                                                               const MailSettings &settings) {
+  const std::string inFile = preferences.get("mail", "password").value_or("");
+  if (!inFile.empty()) {
+    if (preferences.readableByOthers() && !warnedAboutExposure_) {
+      std::fprintf(warnings_,
+                   "vigil: warning: \"%s\" holds a mail password and other users can read it; "
+                   "make it readable by its owner only (chmod 600)\n",
+                   EscapeForTerminal(preferencesPath_).c_str());
+      std::fflush(warnings_);
+      warnedAboutExposure_ = true;
+    }
+    return inFile;
+  }
+  if (settings.username.empty()) return std::string();
+  std::string why;
+  if (auto stored = LookUpMailPassword({settings.server, settings.username}, &why)) return stored;
+  if (why.empty()) {
+    fail("No password for the login \u201c" + settings.username + "\u201d at " + settings.server +
+         " is stored in the Secret Service; enter it in Vigil's preferences (Edit > Preferences\u2026).");
+  } else {
+    fail("The password for the login \u201c" + settings.username + "\u201d cannot be read: " + why + ".");
+  }
+  return std::nullopt;
 }
 
 bool ConfiguredMailDelivery::deliverMessage(const std::string &body, const std::string &subject,
                                             const std::string &to) {
   failureReason_.clear();
+  settingsFromFile_ = true;
   const Preferences preferences(preferencesPath_);
+  const MailSettings settings = MailSettings::Read(preferences);
+  return send(settings, body, subject, to, [&] { return passwordFor(preferences, settings); });
+}
+
+bool ConfiguredMailDelivery::deliverWith(const MailSettings &settings, const std::string &password,
+                                         const std::string &body, const std::string &subject,
+                                         const std::string &to) {
+  failureReason_.clear();
+  settingsFromFile_ = false;
+  return send(settings, body, subject, to, [&] { return std::optional(password); });
+}
+
+bool ConfiguredMailDelivery::send(const MailSettings &settings, const std::string &body,
+                                  const std::string &subject, const std::string &to,
+                                  const std::function<std::optional<std::string>()> &password) {
   const std::string recipient(TrimBlanks(to));
-  const std::string sender = preferences.get("mail", "from").value_or(DefaultSender());
+  const std::string sender = settings.from.empty() ? DefaultSender() : settings.from;
   if (!IsMailAddress(recipient)) {
     return fail("The recipient \u201c" + recipient + "\u201d is not an e-mail address.");
   }
   if (!IsMailAddress(sender)) {
     return fail("The sender \u201c" + sender + "\u201d (from in [mail]) is not an e-mail address.");
   }
-  const auto timeout = Timeout(preferences.get("mail", "timeout"));
+  const auto timeout = Timeout(settings.timeout);
   const std::string waited = std::to_string(timeout.count()) + " seconds";
 
   MessageFields fields;
@@ -86,25 +135,16 @@ bool ConfiguredMailDelivery::deliverMessage(const std::string &body, const std::
   fields.date = std::time(nullptr);
   fields.messageId = NewMessageId(sender.substr(sender.rfind('@') + 1));
 
-  const std::string server = preferences.get("mail", "server").value_or("");
-  if (server.empty()) {
+  if (settings.server.empty()) {
     if (!xdg::FindProgram("sendmail", sendmailFolders_)) {
       return fail("No mail server is set (server in [mail]) and there is no sendmail program.");
     }
     if (SendWithSendmail(ComposeMessage(fields, "\n"), sendmailFolders_, timeout)) return true;
     return fail("The sendmail program failed or did not finish within " + waited + ".");
   }
-  const std::string password = preferences.get("mail", "password").value_or("");
-  if (!password.empty() && preferences.readableByOthers() && !warnedAboutExposure_) {
-    std::fprintf(warnings_,
-                 "vigil: warning: \"%s\" holds a mail password and other users can read it; "
-                 "make it readable by its owner only (chmod 600)\n",
-                 EscapeForTerminal(preferencesPath_).c_str());
-    std::fflush(warnings_);
-    warnedAboutExposure_ = true;
-  }
-  const SmtpServer smtp{server, preferences.get("mail", "username").value_or(""), password,
-                        preferences.get("mail", "security").value_or(""), trustedCertificates_};
+  const std::optional<std::string> login = password();
+  if (!login) return false;
+  const SmtpServer smtp{settings.server, settings.username, *login, settings.security, trustedCertificates_};
   if (auto failure = SendWithSmtp(smtp, sender, recipient, ComposeMessage(fields, "\r\n"), timeout)) {
     return fail(AsSentence(std::move(*failure)));
   }
