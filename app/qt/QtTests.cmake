@@ -16,6 +16,10 @@ foreach(source IN LISTS qt_tests)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${leak_suppressions}")
 endforeach()
 target_compile_definitions(qt_help_menu_test PRIVATE VIGIL_TEST_VERSION="${PROJECT_VERSION}")
+# The Preferences window against a real Secret Service and mail server, which
+# the test starts with the system's Python (it has the dbus and aiosmtpd modules).
+target_compile_definitions(qt_preferences_window_test PRIVATE
+  VIGIL_SYSTEM_PYTHON="/usr/bin/python3" VIGIL_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
 # The window in German: gettext takes the language from LANGUAGE in any locale
 # but C, and C.UTF-8 is there on every system.
 set_tests_properties(qt_translated_window_test PROPERTIES

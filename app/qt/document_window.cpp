@@ -4,6 +4,7 @@
 #include "app/qt/document_form.hpp"
 #include "app/qt/drop_box_view.hpp"
 #include "app/qt/help_menu.hpp"
+#include "app/qt/preferences_window.hpp"
 #include "app/qt/qt_desktop_services.hpp"
 #include "app/qt/qt_text.hpp"
 #include "app/qt/window_geometry.hpp"
@@ -235,6 +236,11 @@ void DocumentWindow::buildMenus() {
   file->addSeparator();
   AddCommand(file, "&Close", QKeySequence::Close, "Ctrl+W", [this] { close(); });
   AddCommand(file, "&Quit", QKeySequence::Quit, "Ctrl+Q", [this] { controller_.quit(); });
+  QMenu *edit = menuBar()->addMenu(LocalizedText("E&dit"));
+  AddCommand(edit, "&Preferences\u2026", QKeySequence::Preferences, "Ctrl+,", [this] {
+    PreferencesWindow preferences(services_.configuredMail(), this);
+    preferences.exec();
+  });
   AddHelpMenu(this);
 }
 

@@ -26,6 +26,8 @@ class QtDesktopServices : public desktop::DesktopServices {
   desktop::DesktopNotifications &notifications() override { return notifications_; }
 
   desktop::UserDefaults &userDefaults() { return defaults_; }
+  // The mail settings' file and how mail is sent, for the Preferences window.
+  const desktop::mail::ConfiguredMailDelivery &configuredMail() const { return mail_; }
 
  private:
   QtRunLoop loop_;

@@ -4,8 +4,10 @@
 #include "app/qt/desktop_application.hpp"
 #include "app/qt/document_form.hpp"
 #include "app/qt/document_window.hpp"
+#include "app/qt/preferences_window.hpp"
 #include "app/qt/qt_test_support.hpp"
 #include "platform/desktop/localized_strings.hpp"
+#include "tests/support/scoped_environment.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,9 +35,9 @@ class TranslatedWindowTest : public QObject {
     return titles;
   }
 
-  QStringList labelTexts() {
+  QStringList labelTexts(const QWidget &parent) {
     QStringList texts;
-    for (auto *label : form().findChildren<QLabel *>()) texts << label->text();
+    for (auto *label : parent.findChildren<QLabel *>()) texts << label->text();
     return texts;
   }
 
@@ -49,7 +51,7 @@ class TranslatedWindowTest : public QObject {
   void cleanup() { application_.reset(); }
 
   void menusAndFormAreGerman() {
-    QCOMPARE(menuTitles(), (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Hilfe")}));
+    QCOMPARE(menuTitles(), (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"), QStringLiteral("&Hilfe")}));
     QStringList fileCommands;
     for (QAction *command : window_->menuBar()->actions().constFirst()->menu()->actions()) {
       if (!command->isSeparator()) fileCommands << command->text();
@@ -68,8 +70,8 @@ class TranslatedWindowTest : public QObject {
     QCOMPARE(groups, (QStringList{QStringLiteral("Zu überwachender Ordner (Ordner hierher ziehen)"),
                                   QStringLiteral("Prüfung"), QStringLiteral("Wenn sich der Ordner ändert"),
                                   QStringLiteral("Verlauf")}));
-    QVERIFY(labelTexts().contains(QStringLiteral("&Pfad:")));
-    QVERIFY(labelTexts().contains(QStringLiteral("Zählende Änderungen:")));
+    QVERIFY(labelTexts(form()).contains(QStringLiteral("&Pfad:")));
+    QVERIFY(labelTexts(form()).contains(QStringLiteral("Zählende Änderungen:")));
   }
 
   void statusLineAndButtonAreGerman() {
@@ -104,13 +106,31 @@ class TranslatedWindowTest : public QObject {
     QCOMPARE(cancel, QStringLiteral("Abbrechen"));  // Qt's own translation
   }
 
+  void preferencesAreGerman() {
+    QAction *edit = window_->menuBar()->actions().at(1);
+    QCOMPARE(edit->menu()->actions().constFirst()->text(), QStringLiteral("&Einstellungen\u2026"));
+    vigil::testing::ScopedEnvironment environment;
+    environment.withoutSessionBus();  // never the machine's keyring
+    vigil::qt::PreferencesWindow preferences{vigil::desktop::mail::ConfiguredMailDelivery(home_.filePath(QStringLiteral("none.ini")).toStdString())};
+    QCOMPARE(preferences.windowTitle(), QStringLiteral("Einstellungen"));
+    QCOMPARE(preferences.sendTest->text(), QStringLiteral("&Testnachricht senden"));
+    QCOMPARE(preferences.security->itemText(vigil::qt::PreferencesWindow::kNoEncryption),
+             QStringLiteral("Keine (nur ein Server auf diesem Rechner)"));
+    QVERIFY(labelTexts(preferences).contains(QStringLiteral("&Benutzername:")));
+    QVERIFY(!preferences.password->isEnabled());
+    QVERIFY(preferences.password->placeholderText().startsWith(QStringLiteral("Es läuft kein Secret Service")));
+  }
+
   void mailTextsAreGerman() {
     using vigil::desktop::LocalizedString;
     QCOMPARE(QString::fromStdString(LocalizedString("FolderChanged")), QStringLiteral("Der Ordner %s hat sich geändert."));
     QCOMPARE(QString::fromStdString(LocalizedString("ItemCountDifferent")), QStringLiteral("Er enthält jetzt %d Objekte."));
   }
 
-  void everyAltKeyReachesOneControl() { QCOMPARE(testing::ConflictingMnemonics(window_), QStringList()); }
+  void everyAltKeyReachesOneControl() {
+    const QStringList conflicts = testing::ConflictingMnemonics(window_);
+    QVERIFY2(conflicts.isEmpty(), qPrintable(conflicts.join(QStringLiteral("; "))));
+  }
 };
 
 QTEST_MAIN(TranslatedWindowTest)

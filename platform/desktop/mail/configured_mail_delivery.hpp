@@ -59,6 +59,7 @@ class ConfiguredMailDelivery : public MailDelivery {
   bool deliverWith(const MailSettings &settings, const std::string &password, const std::string &body,
                    const std::string &subject, const std::string &to);
   std::string failureReason() const override { return failureReason_; }
+  const std::string &preferencesPath() const { return preferencesPath_; }
   // Where the warning goes that a password sits in a file others can read
   // (once per delivery object); standard error unless changed.
   void setWarningStream(std::FILE *stream) { warnings_ = stream; }
