@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <arpa/inet.h>
+
 namespace vigil::qt {
 namespace {
 
@@ -52,10 +54,18 @@ ServerParts PartsOf(const QString &url) {
   return parts;
 }
 
-// Whether a host name or address could stand in a URL as it is.
+// Whether the text names a host: a name or an IPv4 address that can stand in a
+// URL as it is, or an IPv6 address, bracketed or not. A colon elsewhere is most
+// likely a port typed into the server's field.
 bool IsHostName(const QString &host) {
-  for (const QChar c : host) {
-    if (c.isSpace() || QStringLiteral("/@?#\\%\"<>").contains(c)) return false;
+  QString bare = host;
+  if (bare.startsWith(QLatin1Char('[')) && bare.endsWith(QLatin1Char(']'))) bare = bare.mid(1, bare.size() - 2);
+  if (bare.contains(QLatin1Char(':'))) {
+    in6_addr address{};
+    return inet_pton(AF_INET6, bare.toLatin1().constData(), &address) == 1;
+  }
+  for (const QChar c : bare) {
+    if (c.isSpace() || QStringLiteral("/@?#\\%\"<>[]").contains(c)) return false;
   }
   return true;
 }

@@ -152,6 +152,7 @@ class PreferencesWindowTest : public QObject {
         {"mail.example.org", "", "only a mail server on this computer"},
         {"localhost", "me", "A login needs encryption"},
         {"mail example.org", "", "is not a host name"},
+        {"localhost:25", "", "is not a host name"},
     };
     for (const auto &c : cases) {
       writeSettings("");
@@ -169,11 +170,15 @@ class PreferencesWindowTest : public QObject {
       QCOMPARE(FileContents(ini_), std::string());  // nothing saved
     }
     // Without a login, a server on this computer may go unencrypted.
-    PreferencesWindow local{ConfiguredMailDelivery(ini_)};
-    local.server->setText(QStringLiteral("127.0.0.1"));
-    local.security->setCurrentIndex(PreferencesWindow::kNoEncryption);
-    local.accept();
-    QCOMPARE(FileContents(ini_), std::string("[mail]\nserver = smtp://127.0.0.1:25\nsecurity = none\n"));
+    for (const char *host : {"127.0.0.1", "::1", "[::1]"}) {
+      writeSettings("");
+      PreferencesWindow local{ConfiguredMailDelivery(ini_)};
+      local.server->setText(QString::fromUtf8(host));
+      local.security->setCurrentIndex(PreferencesWindow::kNoEncryption);
+      local.accept();
+      const std::string url = host[0] == '1' ? "smtp://127.0.0.1:25" : "smtp://[::1]:25";
+      QCOMPARE(FileContents(ini_), "[mail]\nserver = " + url + "\nsecurity = none\n");
+    }
   }
 
   void theTestMessageLogsInWithTheTypedPassword() {

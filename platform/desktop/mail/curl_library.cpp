@@ -1,6 +1,6 @@
 #include "platform/desktop/mail/curl_library.hpp"
 
-#include <dlfcn.h>
+#include "platform/desktop/mail/run_time_library.hpp"
 
 namespace vigil::desktop::mail {
 namespace {
@@ -8,28 +8,12 @@ namespace {
 // The library's file name of its ABI version 4, the only one with this API.
 constexpr const char *kCurlLibrary = "libcurl.so.4";
 
-template <typename Function>
-bool Resolve(void *library, const char *name, Function *function, std::string *missing) {
-  *function = reinterpret_cast<Function>(dlsym(library, name));
-  if (*function == nullptr && missing->empty()) *missing = name;
-  return *function != nullptr;
-}
-
-struct Loaded {
-  CurlLibrary functions{};
-  std::string error;
-  bool ready = false;
-};
+using Loaded = RunTimeLibrary<CurlLibrary>;
 
 Loaded Load() {
   Loaded loaded;
-  void *library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char *why = dlerror();
-    loaded.error = std::string("the mail library ") + kCurlLibrary + " cannot be loaded" +
-                   (why != nullptr ? std::string(": ") + why : std::string());
-    return loaded;
-  }
+  void *library = OpenLibrary(kCurlLibrary, "the mail library", &loaded.error);
+  if (library == nullptr) return loaded;
   CurlLibrary &f = loaded.functions;
   std::string missing;
   decltype(&curl_global_init) global_init = nullptr;
@@ -62,11 +46,7 @@ Loaded Load() {
 
 const CurlLibrary *Curl(std::string *error) {
   static const Loaded loaded = Load();  // kept for the life of the process
-  if (!loaded.ready) {
-    if (error != nullptr) *error = loaded.error;
-    return nullptr;
-  }
-  return &loaded.functions;
+  return ReadyFunctions(loaded, error);
 }
 
 }  // namespace vigil::desktop::mail

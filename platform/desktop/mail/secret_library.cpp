@@ -1,36 +1,27 @@
 #include "platform/desktop/mail/secret_library.hpp"
 
-#include <dlfcn.h>
+#include "platform/desktop/mail/run_time_library.hpp"
 
 namespace vigil::desktop::mail {
 namespace {
 
 constexpr const char *kSecretLibrary = "libsecret-1.so.0";
 
-struct Loaded {
-  SecretLibrary functions{};
-  std::string error;
-  bool ready = false;
-};
-
-template <typename Function>
-void Resolve(void *library, const char *name, Function *function, std::string *missing) {
-  *function = reinterpret_cast<Function>(dlsym(library, name));
-  if (*function == nullptr && missing->empty()) *missing = name;
-}
+using Loaded = RunTimeLibrary<SecretLibrary>;
 
 // GLib ends the whole process when its session bus connection closes, unless
 // told otherwise; a watch must outlive a session bus that goes away.
 void KeepRunningWhenTheBusCloses(void *library) {
-  using BusGet = GDBusConnection *(*)(GBusType, GCancellable *, GError **);
-  using SetExitOnClose = void (*)(GDBusConnection *, gboolean);
-  using Unref = void (*)(gpointer);
-  using ErrorFree = void (*)(GError *);
-  const auto busGet = reinterpret_cast<BusGet>(dlsym(library, "g_bus_get_sync"));
-  const auto setExitOnClose = reinterpret_cast<SetExitOnClose>(dlsym(library, "g_dbus_connection_set_exit_on_close"));
-  const auto unref = reinterpret_cast<Unref>(dlsym(library, "g_object_unref"));
-  const auto errorFree = reinterpret_cast<ErrorFree>(dlsym(library, "g_error_free"));
-  if (busGet == nullptr || setExitOnClose == nullptr || unref == nullptr || errorFree == nullptr) return;
+  decltype(&g_bus_get_sync) busGet = nullptr;
+  decltype(&g_dbus_connection_set_exit_on_close) setExitOnClose = nullptr;
+  decltype(&g_object_unref) unref = nullptr;
+  decltype(&g_error_free) errorFree = nullptr;
+  std::string missing;
+  Resolve(library, "g_bus_get_sync", &busGet, &missing);
+  Resolve(library, "g_dbus_connection_set_exit_on_close", &setExitOnClose, &missing);
+  Resolve(library, "g_object_unref", &unref, &missing);
+  Resolve(library, "g_error_free", &errorFree, &missing);
+  if (!missing.empty()) return;
   GError *error = nullptr;
   // The same shared connection libsecret then uses; without a bus there is none.
   if (GDBusConnection *bus = busGet(G_BUS_TYPE_SESSION, nullptr, &error)) {
@@ -42,13 +33,8 @@ void KeepRunningWhenTheBusCloses(void *library) {
 
 Loaded Load() {
   Loaded loaded;
-  void *library = dlopen(kSecretLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char *why = dlerror();
-    loaded.error = std::string("the Secret Service library ") + kSecretLibrary + " cannot be loaded" +
-                   (why != nullptr ? std::string(": ") + why : std::string());
-    return loaded;
-  }
+  void *library = OpenLibrary(kSecretLibrary, "the Secret Service library", &loaded.error);
+  if (library == nullptr) return loaded;
   SecretLibrary &f = loaded.functions;
   std::string missing;
   Resolve(library, "secret_password_store_sync", &f.password_store_sync, &missing);
@@ -69,11 +55,7 @@ Loaded Load() {
 
 const SecretLibrary *Secret(std::string *error) {
   static const Loaded loaded = Load();  // kept for the life of the process
-  if (!loaded.ready) {
-    if (error != nullptr) *error = loaded.error;
-    return nullptr;
-  }
-  return &loaded.functions;
+  return ReadyFunctions(loaded, error);
 }
 
 }  // namespace vigil::desktop::mail
