@@ -238,8 +238,18 @@ void DocumentWindow::buildMenus() {
   AddCommand(file, "&Quit", QKeySequence::Quit, "Ctrl+Q", [this] { controller_.quit(); });
   QMenu *edit = menuBar()->addMenu(LocalizedText("E&dit"));
   AddCommand(edit, "&Preferences\u2026", QKeySequence::Preferences, "Ctrl+,", [this] {
-    PreferencesWindow preferences(services_.configuredMail(), this);
-    preferences.exec();
+    // One at a time; once closed it goes, but only after a test message still
+    // on its way, so that closing it never waits for a slow server.
+    auto *preferences = new PreferencesWindow(services_.configuredMail(), this);
+    preferences->setWindowModality(Qt::ApplicationModal);
+    connect(preferences, &QDialog::finished, preferences, [preferences] {
+      if (!preferences->sendingTestMessage()) {
+        preferences->deleteLater();
+      } else {
+        connect(preferences, &PreferencesWindow::testMessageFinished, preferences, &QObject::deleteLater);
+      }
+    });
+    preferences->open();
   });
   AddHelpMenu(this);
 }

@@ -288,6 +288,7 @@ void PreferencesWindow::sendTestMessage() {
     return;
   }
   sendTest->setEnabled(false);
+  sending_ = true;
   testResult->setText(LocalizedText("Sending the test message to %s\u2026", to));
   const std::string subject = ToUtf8(LocalizedText("Vigil test message"));
   const std::string body = ToUtf8(LocalizedText("Vigil sent this message to try its mail settings. They work."));
@@ -300,6 +301,7 @@ void PreferencesWindow::sendTestMessage() {
     QMetaObject::invokeMethod(this, [this, result] {
       testResult->setText(result);
       sendTest->setEnabled(true);
+      sending_ = false;
       emit testMessageFinished();
     }, Qt::QueuedConnection);
   });

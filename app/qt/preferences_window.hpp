@@ -32,8 +32,11 @@ class PreferencesWindow : public QDialog {
   // The settings are those of mail's preferences file; the test message goes
   // out as mail would send it.
   explicit PreferencesWindow(const desktop::mail::ConfiguredMailDelivery &mail, QWidget *parent = nullptr);
-  // Waits for a test message still on its way.
+  // Waits for a test message still on its way (see sendingTestMessage).
   ~PreferencesWindow() override;
+
+  // A test message is on its way: deleting the window now would wait for it.
+  bool sendingTestMessage() const { return sending_; }
 
   // Saves the settings and the password, then closes; stays open with an alert
   // saying why when they are not valid or cannot be stored.
@@ -70,6 +73,7 @@ class PreferencesWindow : public QDialog {
   desktop::mail::MailAccount loadedAccount_;  // whose password the field showed
   bool keyringAvailable_ = false;
   int previousSecurity_ = kStartTls;
+  bool sending_ = false;
   std::jthread testSender_;
 };
 

@@ -16,6 +16,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -95,12 +96,44 @@ class PreferencesWindowTest : public QObject {
         },
         &answered);
     QTest::keySequence(window, command->shortcut());
-    QVERIFY(answered);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 30'000);
     QCOMPARE(unnamed, QStringList());
     QCOMPARE(reached, (QStringList{"QLineEdit", "QSpinBox", "QComboBox", "QLineEdit", "QLineEdit", "QLineEdit",
                                    "QPushButton"}));
     QVERIFY(escaped);
     QVERIFY(!std::filesystem::exists(ini_));  // Escape cancels: nothing written
+  }
+
+  void closingWhileATestMessageIsOnItsWayDoesNotWaitForIt() {
+    vigil::testing::TempFolder received;
+    vigil::testing::HelperProcess silent(std::vector<std::string>{
+        VIGIL_SYSTEM_PYTHON, VIGIL_TESTS_DIR "/e2e/smtp_server.py", received.path(), "silent"});
+    const auto port = silent.readLine();
+    QVERIFY2(port.has_value(), "the mail server did not start");
+    writeSettings("[mail]\ntimeout = 3\n");
+    testing::TestApplication application;
+    auto *window = application.controller.newDocument();
+    QPointer<PreferencesWindow> shown;
+    testing::AnswerWhenShown<PreferencesWindow>([&shown, &port](PreferencesWindow *preferences) {
+      preferences->server->setText(QStringLiteral("127.0.0.1"));
+      preferences->port->setValue(std::stoi(*port));
+      preferences->security->setCurrentIndex(PreferencesWindow::kNoEncryption);
+      preferences->sender->setText(QStringLiteral("watcher@example.org"));
+      preferences->sendTest->click();
+      shown = preferences;
+    });
+    for (QAction *menu : window->menuBar()->actions()) {
+      for (QAction *item : menu->menu()->actions()) {
+        if (item->text() == QStringLiteral("&Preferences\u2026")) item->trigger();
+      }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.isNull(), 30'000);
+    QVERIFY(shown->sendingTestMessage());
+    shown->reject();
+    // Deleting it now would wait for the server; it goes once the message is done.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!shown.isNull() && !shown->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), 30'000);
   }
 
   void savesTheSettingsToTheFileAndThePasswordToTheKeyringOnly() {
