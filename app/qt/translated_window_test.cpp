@@ -125,6 +125,12 @@ class TranslatedWindowTest : public QObject {
     using vigil::desktop::LocalizedString;
     QCOMPARE(QString::fromStdString(LocalizedString("FolderChanged")), QStringLiteral("Der Ordner %s hat sich geändert."));
     QCOMPARE(QString::fromStdString(LocalizedString("ItemCountDifferent")), QStringLiteral("Er enthält jetzt %d Objekte."));
+    const std::string settings = home_.filePath(QStringLiteral("none.ini")).toStdString();
+    vigil::desktop::mail::ConfiguredMailDelivery mail(settings);
+    QVERIFY(!mail.deliverMessage("Text", "Subject", "nobody"));
+    QCOMPARE(QString::fromStdString(mail.failureReason()),
+             QStringLiteral("Der Empfänger \u201enobody\u201c ist keine E-Mail-Adresse. Die Mail-Einstellungen werden aus ") +
+                 QString::fromStdString(settings) + QStringLiteral(" gelesen."));
   }
 
   void everyAltKeyReachesOneControl() {

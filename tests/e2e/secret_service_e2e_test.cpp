@@ -89,8 +89,8 @@ TEST_F(SecretService, DeliveryLogsInWithThePasswordFromTheKeyring) {
   ConfiguredMailDelivery delivery(temp_ / "vigil.ini", {}, temp_ / "received/certificate.pem");
 
   EXPECT_FALSE(delivery.deliverMessage("Body", "Subject", "me@example.org"));
-  EXPECT_NE(delivery.failureReason().find("No password for the login \u201cvigil\u201d at " + url +
-                                          " is stored in the Secret Service"),
+  EXPECT_NE(delivery.failureReason().find("No password for the login \u201cvigil\u201d is stored in the Secret "
+                                          "Service. Enter the password for " + url + " in Vigil's preferences"),
             std::string::npos)
       << delivery.failureReason();
   EXPECT_FALSE(std::filesystem::exists(temp_ / "received/auth"));

@@ -4,6 +4,7 @@
 #include "platform/desktop/mail/mail_passwords.hpp"
 #include "platform/desktop/mail/mail_transports.hpp"
 #include "platform/desktop/xdg/program_search.hpp"
+#include "platform/desktop/localized_strings.hpp"
 #include "platform/desktop/preferences.hpp"
 #include "platform/desktop/terminal_text.hpp"
 
@@ -14,6 +15,10 @@
 
 namespace vigil::desktop::mail {
 namespace {
+
+using desktop::FormatWithInteger;
+using desktop::FormatWithString;
+using desktop::LocalizedString;
 
 constexpr int kLongestTimeoutSeconds = 30;
 
@@ -66,7 +71,9 @@ ConfiguredMailDelivery::ConfiguredMailDelivery(std::string preferencesPath,
 
 bool ConfiguredMailDelivery::fail(std::string reason) {
   failureReason_ = std::move(reason);
-  if (settingsFromFile_) failureReason_ += " The mail settings are read from " + preferencesPath_ + ".";
+  if (settingsFromFile_) {
+    failureReason_ += " " + FormatWithString(LocalizedString("The mail settings are read from %s."), preferencesPath_);
+  }
   return false;
 }
 
@@ -88,10 +95,15 @@ std::optional<std::string> ConfiguredMailDelivery::passwordFor(const Preferences
   std::string why;
   if (auto stored = LookUpMailPassword({settings.server, settings.username}, &why)) return stored;
   if (why.empty()) {
-    fail("No password for the login \u201c" + settings.username + "\u201d at " + settings.server +
-         " is stored in the Secret Service; enter it in Vigil's preferences (Edit > Preferences\u2026).");
+    fail(FormatWithString(LocalizedString("No password for the login \u201c%s\u201d is stored in the Secret Service."),
+                          settings.username) +
+         " " +
+         FormatWithString(LocalizedString("Enter the password for %s in Vigil's preferences (Edit > Preferences\u2026)."),
+                          settings.server));
   } else {
-    fail("The password for the login \u201c" + settings.username + "\u201d cannot be read: " + why + ".");
+    fail(FormatWithString(LocalizedString("The password for the login \u201c%s\u201d cannot be read:"),
+                          settings.username) +
+         " " + why + ".");
   }
   return std::nullopt;
 }
@@ -119,13 +131,13 @@ bool ConfiguredMailDelivery::send(const MailSettings &settings, const std::strin
   const std::string recipient(TrimBlanks(to));
   const std::string sender = settings.from.empty() ? DefaultSender() : settings.from;
   if (!IsMailAddress(recipient)) {
-    return fail("The recipient \u201c" + recipient + "\u201d is not an e-mail address.");
+    return fail(FormatWithString(LocalizedString("The recipient \u201c%s\u201d is not an e-mail address."), recipient));
   }
   if (!IsMailAddress(sender)) {
-    return fail("The sender \u201c" + sender + "\u201d (from in [mail]) is not an e-mail address.");
+    return fail(
+        FormatWithString(LocalizedString("The sender \u201c%s\u201d (from in [mail]) is not an e-mail address."), sender));
   }
   const auto timeout = Timeout(settings.timeout);
-  const std::string waited = std::to_string(timeout.count()) + " seconds";
 
   MessageFields fields;
   fields.from = sender;
@@ -137,10 +149,11 @@ bool ConfiguredMailDelivery::send(const MailSettings &settings, const std::strin
 
   if (settings.server.empty()) {
     if (!xdg::FindProgram("sendmail", sendmailFolders_)) {
-      return fail("No mail server is set (server in [mail]) and there is no sendmail program.");
+      return fail(LocalizedString("No mail server is set (server in [mail]) and there is no sendmail program."));
     }
     if (SendWithSendmail(ComposeMessage(fields, "\n"), sendmailFolders_, timeout)) return true;
-    return fail("The sendmail program failed or did not finish within " + waited + ".");
+    return fail(FormatWithInteger(LocalizedString("The sendmail program failed or did not finish within %d seconds."),
+                                  timeout.count()));
   }
   const std::optional<std::string> login = password();
   if (!login) return false;

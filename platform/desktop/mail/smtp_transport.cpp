@@ -1,6 +1,7 @@
 #include "platform/desktop/mail/mail_transports.hpp"
 #include "platform/desktop/mail/curl_library.hpp"
 #include "platform/desktop/mail/smtp_security.hpp"
+#include "platform/desktop/localized_strings.hpp"
 
 #include <cstring>
 #include <memory>
@@ -8,6 +9,9 @@
 
 namespace vigil::desktop::mail {
 namespace {
+
+using desktop::FormatWithString;
+using desktop::LocalizedString;
 
 struct EasyRelease {
   void operator()(CURL *easy) const { Curl(nullptr)->easy_cleanup(easy); }
@@ -27,12 +31,12 @@ size_t ReadMessage(char *buffer, size_t size, size_t count, void *source) {
 
 std::string Describe(CURLcode code, const char *details, const SmtpServer &server) {
   if (code == CURLE_USE_SSL_FAILED) {
-    return "the mail server " + server.url +
-           " does not offer encryption (STARTTLS), which a login or a server on another "
-           "machine requires";
+    return FormatWithString(LocalizedString("the mail server %s does not offer encryption (STARTTLS), which a "
+                                            "login or a server on another machine requires"),
+                            server.url);
   }
-  std::string text = "sending through " + server.url + " failed: ";
-  return text + (details[0] != '\0' ? details : Curl(nullptr)->easy_strerror(code));
+  return FormatWithString(LocalizedString("sending through %s failed:"), server.url) + " " +
+         (details[0] != '\0' ? details : Curl(nullptr)->easy_strerror(code));
 }
 
 }  // namespace
@@ -41,7 +45,7 @@ std::optional<std::string> SendWithSmtp(const SmtpServer &server, const std::str
                                         const std::string &to, const std::string &message,
                                         std::chrono::seconds timeout) {
   if (!server.url.starts_with("smtps://") && !server.url.starts_with("smtp://")) {
-    return "the mail server " + server.url + " is not an smtp:// or smtps:// address";
+    return FormatWithString(LocalizedString("the mail server %s is not an smtp:// or smtps:// address"), server.url);
   }
   std::string unavailable;
   const CurlLibrary *curl = Curl(&unavailable);
@@ -50,7 +54,7 @@ std::optional<std::string> SendWithSmtp(const SmtpServer &server, const std::str
   const std::string sender = "<" + from + ">";
   std::unique_ptr<curl_slist, ListRelease> recipients(
       curl->slist_append(nullptr, ("<" + to + ">").c_str()));
-  if (!easy || !recipients) return "out of memory";
+  if (!easy || !recipients) return LocalizedString("out of memory");
   std::string_view rest = message;
   char details[CURL_ERROR_SIZE] = {};
   CURL *handle = easy.get();
