@@ -16,10 +16,6 @@
 namespace vigil::desktop::mail {
 namespace {
 
-using desktop::FormatWithInteger;
-using desktop::FormatWithString;
-using desktop::LocalizedString;
-
 constexpr int kLongestTimeoutSeconds = 30;
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -82,10 +78,11 @@ std::optional<std::string> ConfiguredMailDelivery::passwordFor(const Preferences
   const std::string inFile = preferences.get("mail", "password").value_or("");
   if (!inFile.empty()) {
     if (preferences.readableByOthers() && !warnedAboutExposure_) {
-      std::fprintf(warnings_,
-                   "vigil: warning: \"%s\" holds a mail password and other users can read it; "
-                   "make it readable by its owner only (chmod 600)\n",
-                   EscapeForTerminal(preferencesPath_).c_str());
+      const std::string warning =
+          FormatWithString(LocalizedString("warning: \"%s\" holds a mail password and other users can read it; "
+                                           "make it readable by its owner only (chmod 600)"),
+                           EscapeForTerminal(preferencesPath_));
+      std::fprintf(warnings_, "vigil: %s\n", warning.c_str());
       std::fflush(warnings_);
       warnedAboutExposure_ = true;
     }

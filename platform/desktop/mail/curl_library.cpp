@@ -12,7 +12,7 @@ using Loaded = RunTimeLibrary<CurlLibrary>;
 
 Loaded Load() {
   Loaded loaded;
-  void *library = OpenLibrary(kCurlLibrary, "the mail library", &loaded.error);
+  void *library = OpenLibrary(kCurlLibrary, LocalizedString("the mail library %s cannot be loaded"), &loaded.error);
   if (library == nullptr) return loaded;
   CurlLibrary &f = loaded.functions;
   std::string missing;

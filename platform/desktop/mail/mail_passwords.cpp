@@ -1,6 +1,7 @@
 #include "platform/desktop/mail/mail_passwords.hpp"
 
 #include "platform/desktop/mail/secret_library.hpp"
+#include "platform/desktop/localized_strings.hpp"
 #include "platform/desktop/preferences.hpp"
 
 
@@ -19,7 +20,7 @@ const SecretSchema kMailLogin = {
 // Takes a GLib error's message into error and frees it.
 bool Failed(const SecretLibrary &secret, GError *failure, std::string *error) {
   if (failure == nullptr) return false;
-  *error = std::string("the Secret Service answered: ") + failure->message;
+  *error = FormatWithString(LocalizedString("the Secret Service answered: %s"), failure->message);
   secret.error_free(failure);
   return true;
 }
@@ -51,7 +52,7 @@ bool StoreMailPassword(const MailAccount &account, const std::string &password, 
                                   &failure, "server", account.server.c_str(), "username",
                                   account.username.c_str(), nullptr);
   if (Failed(*secret, failure, error)) return false;
-  if (!stored) *error = "the Secret Service did not store the password";
+  if (!stored) *error = LocalizedString("the Secret Service did not store the password");
   return stored;
 }
 

@@ -3,6 +3,8 @@
 // and handing out the set once it is ready.
 #pragma once
 
+#include "platform/desktop/localized_strings.hpp"
+
 #include <dlfcn.h>
 
 #include <string>
@@ -17,13 +19,14 @@ struct RunTimeLibrary {
   bool ready = false;
 };
 
-// The library's handle; nullptr, with error naming what (e.g. "the mail
-// library") and the loader's reason, when it cannot be opened.
-inline void *OpenLibrary(const char *file, const std::string &what, std::string *error) {
+// The library's handle; nullptr, with error saying so (cannotLoad with the
+// file for its one %s, in the user's language) and the loader's reason, when
+// it cannot be opened.
+inline void *OpenLibrary(const char *file, const std::string &cannotLoad, std::string *error) {
   void *library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     const char *why = dlerror();
-    *error = what + " " + file + " cannot be loaded" + (why != nullptr ? std::string(": ") + why : std::string());
+    *error = FormatWithString(cannotLoad, file) + (why != nullptr ? std::string(": ") + why : std::string());
   }
   return library;
 }

@@ -33,7 +33,8 @@ void KeepRunningWhenTheBusCloses(void *library) {
 
 Loaded Load() {
   Loaded loaded;
-  void *library = OpenLibrary(kSecretLibrary, "the Secret Service library", &loaded.error);
+  void *library = OpenLibrary(kSecretLibrary, LocalizedString("the Secret Service library %s cannot be loaded"),
+                              &loaded.error);
   if (library == nullptr) return loaded;
   SecretLibrary &f = loaded.functions;
   std::string missing;

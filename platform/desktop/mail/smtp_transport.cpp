@@ -10,9 +10,6 @@
 namespace vigil::desktop::mail {
 namespace {
 
-using desktop::FormatWithString;
-using desktop::LocalizedString;
-
 struct EasyRelease {
   void operator()(CURL *easy) const { Curl(nullptr)->easy_cleanup(easy); }
 };
