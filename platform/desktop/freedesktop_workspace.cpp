@@ -1,8 +1,8 @@
 #include "platform/desktop/child_processes.hpp"
-#include "platform/desktop/xdg/default_applications.hpp"
+#include "platform/xdg/default_applications.hpp"
 #include "platform/desktop/file_existence.hpp"
-#include "platform/desktop/xdg/mime_types.hpp"
-#include "platform/desktop/xdg/program_search.hpp"
+#include "platform/xdg/mime_types.hpp"
+#include "platform/xdg/program_search.hpp"
 #include "platform/desktop/workspace.hpp"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/desktop/xdg/desktop_entries.hpp"
+#include "platform/xdg/desktop_entries.hpp"
 
 #include "tests/support/temp_folder.hpp"
 

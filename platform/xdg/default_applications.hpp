@@ -3,7 +3,7 @@
 // desktop entries declare).
 #pragma once
 
-#include "platform/desktop/xdg/desktop_entries.hpp"
+#include "platform/xdg/desktop_entries.hpp"
 
 #include <optional>
 #include <string>

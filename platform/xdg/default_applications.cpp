@@ -1,7 +1,7 @@
-#include "platform/desktop/xdg/default_applications.hpp"
+#include "platform/xdg/default_applications.hpp"
 
-#include "platform/desktop/xdg/mime_types.hpp"
-#include "platform/desktop/xdg/xdg_directories.hpp"
+#include "platform/xdg/mime_types.hpp"
+#include "platform/xdg/xdg_directories.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
-#include "platform/desktop/xdg/desktop_entries.hpp"
+#include "platform/xdg/desktop_entries.hpp"
 
-#include "platform/desktop/xdg/program_search.hpp"
+#include "platform/xdg/program_search.hpp"
 #include "platform/files/file_uris.hpp"
 
 #include <fstream>
