@@ -1,6 +1,8 @@
 #include "platform/xdg/default_applications.hpp"
 
+#include "platform/xdg/detached_launch.hpp"
 #include "platform/xdg/mime_types.hpp"
+#include "platform/xdg/program_search.hpp"
 #include "platform/xdg/xdg_directories.hpp"
 
 #include <algorithm>
@@ -152,6 +154,15 @@ std::optional<DesktopEntry> DefaultApplicationFor(const std::string &mimeType) {
     if (auto entry = ApplicationForExactType(parent, lists)) return entry;
   }
   return std::nullopt;
+}
+
+bool OpenWithDefaultApplication(const std::string &absolutePath) {
+  const auto application = DefaultApplicationFor(MimeTypeOfFile(absolutePath));
+  if (!application) return false;
+  const auto command = ExpandExec(*application, absolutePath);
+  if (!command) return false;
+  const auto program = FindProgram(command->front());
+  return program && LaunchDetached(*program, *command, application->workingDirectory);
 }
 
 }  // namespace vigil::desktop::xdg

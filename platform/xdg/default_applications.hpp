@@ -19,4 +19,11 @@ namespace vigil::desktop::xdg {
 // nothing opens the type itself, its parent types are tried in order.
 std::optional<DesktopEntry> DefaultApplicationFor(const std::string &mimeType);
 
+// Opens an existing file (an absolute path) as a double-click in a file manager
+// does: starts the default application of its type with it, detached. True once
+// the application's program was executed; false when nothing opens the type,
+// the entry's command line cannot be made, or its program is missing or cannot
+// run.
+bool OpenWithDefaultApplication(const std::string &absolutePath);
+
 }  // namespace vigil::desktop::xdg
