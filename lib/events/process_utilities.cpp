@@ -8,6 +8,7 @@
 #include "platform/core/result_codes.h"
 #include "platform/events/event_queue.h"
 #include "platform/events/object_descriptors.h"
+#include "platform/events/process_names.hpp"
 
 #include <cstring>
 
@@ -39,13 +40,12 @@ OSErr FindProcess(ProcessSerialNumber *outProcess, Match match) {
   ProcessSerialNumber psn{0, kNoProcess};
   for (;;) {
     if (const OSErr error = GetNextProcess(&psn); error != noErr) return error;
-    Str31 name{};
     ProcessInfoRec info;
-    const OSErr error = Information(&psn, &info, name, nullptr);
+    const OSErr error = Information(&psn, &info, nullptr, nullptr);
     // A process that ended since the step is passed over.
     if (error == procNotFound) continue;
     if (error != noErr) return error;
-    if (!match(info, name)) continue;
+    if (!match(info)) continue;
     if (outProcess != nullptr) *outProcess = psn;
     return noErr;
   }
@@ -68,7 +68,7 @@ extern "C" Boolean IsProcessInFront(const ProcessSerialNumber *process) {
 
 extern "C" OSErr FindTypeCreatorProcess(OSType type, OSType creator,
                                         ProcessSerialNumber *outProcess) {
-  return FindProcess(outProcess, [&](const ProcessInfoRec &info, const unsigned char *) {
+  return FindProcess(outProcess, [&](const ProcessInfoRec &info) {
     return (type == 0 || info.processType == type) &&
            (creator == 0 || info.processSignature == creator);
   });
@@ -77,10 +77,14 @@ extern "C" OSErr FindTypeCreatorProcess(OSType type, OSType creator,
 extern "C" OSErr FindNamedProcess(ConstStr255Param name, Boolean caseSensitive,
                                   Boolean diacriticalSensitive, ProcessSerialNumber *outProcess) {
   if (outProcess == nullptr || name == nullptr) return paramErr;
-  return FindProcess(outProcess, [&](const ProcessInfoRec &, const unsigned char *processName) {
-    return vigil::events::ProcessNamesEqual(name, processName, caseSensitive,
-                                            diacriticalSensitive);
-  });
+  // Only names are compared: the rest of each process's information (its
+  // creator, its launcher) is not read.
+  return vigil::events::FindProcessNamed(
+      [&](ConstStr255Param processName) {
+        return vigil::events::ProcessNamesEqual(name, processName, caseSensitive,
+                                                diacriticalSensitive);
+      },
+      outProcess);
 }
 
 extern "C" OSErr IsTypeCreatorProcessRunning(OSType type, OSType creator, Boolean *outRunning) {

@@ -4,35 +4,35 @@
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/events/file_manager_service.hpp"
+#include "platform/events/process_names.hpp"
 #include "platform/events/process_numbers.hpp"
 #include "platform/events/process_table.hpp"
 #include "platform/events/x_display.hpp"
 #include "platform/events/session_bus.hpp"
 #include "platform/files/catalog.h"
 #include "platform/files/item_locator.hpp"
-#include "platform/text/mac_roman.hpp"
 
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 
 using vigil::events::ProcessStatus;
+using vigil::events::SerialNumberOf;
 
 namespace {
 
 constexpr UInt32 kRunningProcessMark = 0x80000000u;
 constexpr UInt32 kMinimumInfoLength = 60;
 
+}  // namespace
+
+namespace vigil::events {
+
 ProcessSerialNumber SerialNumberOf(const ProcessStatus &status) {
   return {kRunningProcessMark | static_cast<UInt32>(status.startTicks & 0x7FFFFFFF),
           static_cast<UInt32>(status.pid)};
 }
-
-}  // namespace
-
-namespace vigil::events {
 
 std::optional<ProcessSerialNumber> SerialNumberOfProcess(pid_t pid) {
   const auto status = ReadProcessStatus(pid);
@@ -79,16 +79,6 @@ UInt32 LaunchTicks(const ProcessStatus &status) {
   clock_gettime(CLOCK_MONOTONIC, &monotonic);
   const UInt32 suspended = static_cast<UInt32>((boottime.tv_sec - monotonic.tv_sec) * 60);
   return SixtiethsOf(status.startTicks) - suspended;
-}
-
-void StoreName(const std::string &name, StringPtr out) {
-  std::string roman = vigil::text::Utf8ToMacRoman(name).value_or(std::string());
-  if (roman.empty()) {
-    for (const char c : name) roman += static_cast<unsigned char>(c) < 0x80 ? c : '?';
-  }
-  const size_t length = std::min<size_t>(roman.size(), 31);
-  out[0] = static_cast<unsigned char>(length);
-  std::memcpy(out + 1, roman.data(), length);
 }
 
 // The creator in the Finder information of the process's program file, else
@@ -152,7 +142,11 @@ extern "C" OSErr GetProcessInformation(const ProcessSerialNumber *PSN, ProcessIn
   const bool isFileManager =
       vigil::events::SessionBusNameOwnerProcess(vigil::events::kFileManagerBusName) ==
       status->pid;
-  if (info->processName != nullptr) StoreName(status->name, info->processName);
+  if (info->processName != nullptr) {
+    vigil::events::StoreProcessName(
+        vigil::events::NameOfProcess(*status, *vigil::desktop::xdg::InstalledApplications::Current()),
+        info->processName);
+  }
   info->processNumber = SerialNumberOf(*status);
   info->processType = isFileManager ? VIGIL_FOUR_CHAR_CODE('F', 'N', 'D', 'R')
                                     : VIGIL_FOUR_CHAR_CODE('A', 'P', 'P', 'L');
