@@ -4,6 +4,7 @@
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/files/catalog.h"
+#include "platform/files/catalog_changes.h"
 #include "tests/support/helper_process.hpp"
 #include "tests/support/scoped_environment.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -126,6 +127,22 @@ TEST_F(Processes, NamedAfterTheDesktopEntryThatStartsThem) {
   const ProcessSerialNumber other = SerialOf(otherwise.pid());
   ASSERT_EQ(GetProcessName(&other, processName), noErr);
   EXPECT_EQ(Text(processName), "napper");
+
+  // The creator is the one of the program file's Finder information.
+  OSType creator = 0;
+  ASSERT_EQ(GetProcessCreator(&found, &creator), noErr);
+  EXPECT_EQ(creator, kUnknown);
+  FSSpec program{};
+  ASSERT_EQ(GetProcessFile(&found, &program), noErr);
+  FInfo finderInfo{};
+  finderInfo.fdType = kApplication;
+  finderInfo.fdCreator = VIGIL_FOUR_CHAR_CODE('N', 'a', 'p', '!');
+  ASSERT_EQ(FSpSetFInfo(&program, &finderInfo), noErr);
+  ASSERT_EQ(GetProcessCreator(&found, &creator), noErr);
+  EXPECT_EQ(creator, finderInfo.fdCreator);
+  ProcessSerialNumber byCreator;
+  ASSERT_EQ(FindTypeCreatorProcess(kApplication, finderInfo.fdCreator, &byCreator), noErr);
+  EXPECT_EQ(byCreator.lowLongOfPSN, static_cast<UInt32>(started.pid()));
 }
 
 TEST_F(Processes, TypeAndCreatorSearches) {

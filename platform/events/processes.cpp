@@ -3,13 +3,13 @@
 #include "platform/core/clock.h"
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
+#include "platform/events/application_database.hpp"
 #include "platform/events/file_manager_service.hpp"
 #include "platform/events/process_names.hpp"
 #include "platform/events/process_numbers.hpp"
 #include "platform/events/process_table.hpp"
 #include "platform/events/x_display.hpp"
 #include "platform/events/session_bus.hpp"
-#include "platform/files/catalog.h"
 #include "platform/files/item_locator.hpp"
 
 #include <time.h>
@@ -84,18 +84,12 @@ UInt32 LaunchTicks(const ProcessStatus &status) {
 // The creator in the Finder information of the process's program file, else
 // the unknown creator '????'.
 OSType CreatorOfProgram(pid_t pid) {
-  constexpr OSType kUnknownCreator = VIGIL_FOUR_CHAR_CODE('?', '?', '?', '?');
   std::string executable;
-  FSRef ref;
-  FSCatalogInfo info{};
-  if (vigil::files::ResolvedPath("/proc/" + std::to_string(pid) + "/exe", &executable) != noErr ||
-      vigil::files::RefFromPath(executable, &ref) != noErr ||
-      FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info, nullptr, nullptr, nullptr) != noErr) {
-    return kUnknownCreator;
-  }
-  const UInt8 *creator = info.finderInfo + 4;
-  const OSType code = VIGIL_FOUR_CHAR_CODE(creator[0], creator[1], creator[2], creator[3]);
-  return code != 0 ? code : kUnknownCreator;
+  const OSType creator =
+      vigil::files::ResolvedPath("/proc/" + std::to_string(pid) + "/exe", &executable) == noErr
+          ? vigil::events::CreatorOfProgramFile(executable)
+          : 0;
+  return creator != 0 ? creator : VIGIL_FOUR_CHAR_CODE('?', '?', '?', '?');
 }
 
 void StoreApplicationSpec(pid_t pid, FSSpec *fileSpec) {

@@ -5,6 +5,7 @@
 #include "platform/xdg/xdg_directories.hpp"
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 
 namespace vigil::desktop::xdg {
 namespace {
+
+constexpr long long kTimeGrain = 1'000'000'000;  // nanoseconds, more than any file system's tick
 
 // The canonical path of a program an entry names, as the kernel names the
 // executable file of a running process.
@@ -42,7 +45,7 @@ InstalledApplications::FolderStamp InstalledApplications::StampOf(const std::str
 }
 
 bool InstalledApplications::IsCurrent(const std::string &environment) const {
-  return environment_ == environment &&
+  return !recentlyChanged_ && environment_ == environment &&
          std::all_of(folders_.begin(), folders_.end(),
                      [](const FolderStamp &stamp) { return StampOf(stamp.path) == stamp; });
 }
@@ -50,8 +53,17 @@ bool InstalledApplications::IsCurrent(const std::string &environment) const {
 std::shared_ptr<const InstalledApplications> InstalledApplications::Read(std::string environment) {
   auto applications = std::make_shared<InstalledApplications>();
   applications->environment_ = std::move(environment);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const long long readTime = now.tv_sec * 1'000'000'000LL + now.tv_nsec;
   const DesktopFiles list = ListDesktopFiles();
-  for (const std::string &folder : list.folders) applications->folders_.push_back(StampOf(folder));
+  for (const std::string &folder : list.folders) {
+    applications->folders_.push_back(StampOf(folder));
+    // A folder's time has the file system clock's coarse grain: a change in
+    // the same tick as this reading would leave the time as it is, so a folder
+    // changed just before is read again next time.
+    applications->recentlyChanged_ |= applications->folders_.back().modified >= readTime - kTimeGrain;
+  }
   for (const DesktopFile &file : list.files) {
     const auto entry = ReadDesktopEntry(file.path);
     if (!entry || !IsLaunchable(*entry) || entry->name.empty()) continue;

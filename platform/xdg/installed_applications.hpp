@@ -16,9 +16,9 @@ class InstalledApplications {
  public:
   // The launchable entries of the applications folders as they are now. The
   // last answer is kept while the folders (their modification times), the
-  // data folders and PATH stay the same, so that naming many processes reads
-  // the entries once; an entry file rewritten in place is seen once its
-  // folder changes.
+  // data folders and PATH stay the same (and no folder had changed just before
+  // it was read), so that naming many processes reads the entries once; an
+  // entry file rewritten in place is seen once its folder changes.
   static std::shared_ptr<const InstalledApplications> Current();
 
   // Whether some entry starts the program whose executable file this is.
@@ -55,6 +55,7 @@ class InstalledApplications {
 
   std::string environment_;  // the data folders and PATH it was read with
   std::vector<FolderStamp> folders_;
+  bool recentlyChanged_ = false;  // a folder changed just before it was read
   std::unordered_map<std::string, std::vector<Starter>> starters_;  // by program
   std::vector<std::string> programs_;
 };

@@ -3,7 +3,6 @@
 #include "tests/support/scoped_environment.hpp"
 #include "tests/support/temp_folder.hpp"
 
-#include <chrono>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -80,12 +79,9 @@ TEST_F(InstalledApplicationsTest, ChangesToTheFoldersAreSeen) {
   EXPECT_EQ(InstalledApplications::Current(), before);  // kept while nothing changed
   Entry("home/applications/viewer.desktop", "Name=Viewer\nExec=viewer\n");
   EXPECT_EQ(NameOf(viewer), "Viewer");
-  // A folder changed within the same tick of the file system's clock is told by
-  // its time: here set apart explicitly.
+  // Rewritten in place at once, within the same tick of the file system's
+  // clock: the folder changed just before it was read, so it is read again.
   Entry("home/applications/viewer.desktop", "Name=Picture Viewer\nExec=viewer\n");
-  const std::filesystem::path folder = temp_ / "home/applications";
-  std::filesystem::last_write_time(folder,
-                                   std::filesystem::last_write_time(folder) + std::chrono::seconds(1));
   EXPECT_EQ(NameOf(viewer), "Picture Viewer");
   environment_.set("XDG_DATA_HOME", temp_ / "elsewhere");
   EXPECT_EQ(NameOf(viewer), "none");

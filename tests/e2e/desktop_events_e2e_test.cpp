@@ -8,6 +8,7 @@
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/files/catalog.h"
+#include "platform/files/catalog_changes.h"
 #include "tests/support/file_references.hpp"
 #include "tests/support/private_buses.hpp"
 
@@ -207,7 +208,39 @@ TEST_F(DesktopEvents, LaunchingWithDocuments) {
   EXPECT_EQ(SimpleLaunchApplication(&notProgram, true), permErr);
   EXPECT_EQ(SimpleLaunchApplicationWithDocuments(Ptr(FileSpecOf(program)), documents, 0, false), paramErr);
   EXPECT_EQ(SimpleLaunchApplicationWithDocuments(nullptr, documents, 1, false), paramErr);
+}
+
+// An application found by the creator its program file carries: the programs
+// of the desktop entries are the applications the desktop knows.
+TEST_F(DesktopEvents, LaunchingByCreator) {
+  InstallTextHandler();
+  const auto &temp = buses_.temp();
+  const OSType creator = VIGIL_FOUR_CHAR_CODE('V', 't', 's', 't');
+  const FSSpec documents[] = {FileSpecOf(temp.File("one.txt", "1")),
+                              FileSpecOf(temp.File("two.txt", "2"))};
+  EXPECT_EQ(OpenApplicationWithFilesByCreator(creator, 2, documents, false), nsvErr);
+
+  const std::string program =
+      temp.Script("bin/lister", "printf '%s\\n' \"$@\" > \"$0.out.tmp\"\nmv \"$0.out.tmp\" \"$0.out\"\n");
+  temp.File("data/applications/test-lister.desktop",
+            "[Desktop Entry]\nType=Application\nName=Lister\nExec=\"" + program + "\" %F\n");
+  EXPECT_EQ(OpenApplicationWithFilesByCreator(creator, 2, documents, false), nsvErr);
+  FInfo finderInfo{};
+  finderInfo.fdType = VIGIL_FOUR_CHAR_CODE('A', 'P', 'P', 'L');
+  finderInfo.fdCreator = creator;
+  ASSERT_EQ(FSpSetFInfo(Ptr(FileSpecOf(program)), &finderInfo), noErr);
+
+  ASSERT_EQ(OpenApplicationWithDocumentsByCreatorCustom(creator, 2, documents, false, 0), noErr);
+  const std::string output = program + ".out";
+  for (int i = 0; i < 500 && !std::filesystem::exists(output); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::ifstream written(output);
+  std::stringstream text;
+  text << written.rdbuf();
+  EXPECT_EQ(text.str(), temp / "one.txt\n" + temp / "two.txt\n");
   EXPECT_EQ(OpenApplicationWithFilesByCreator(VIGIL_FOUR_CHAR_CODE('Z', 'z', 'z', 'z'), 1, documents, false), nsvErr);
+  EXPECT_EQ(OpenApplicationWithFilesByCreator(creator, 0, documents, false), paramErr);
 }
 
 }  // namespace
