@@ -9,14 +9,14 @@
 
 namespace vigil::events {
 
-std::string NameOfProcess(const ProcessStatus &status,
+std::string NameOfProcess(pid_t pid, const std::string &kernelName,
                           const desktop::xdg::InstalledApplications &applications) {
   // Most processes are started by no entry: their arguments are not read.
-  const auto executable = ExecutableOfProcess(status.pid);
+  const auto executable = ExecutableOfProcess(pid);
   if (executable && applications.Starts(*executable)) {
-    if (auto name = applications.NameOf(*executable, ArgumentsOfProcess(status.pid))) return *name;
+    if (auto name = applications.NameOf(*executable, ArgumentsOfProcess(pid))) return *name;
   }
-  return status.name;
+  return kernelName;
 }
 
 void StoreProcessName(const std::string &name, StringPtr out) {
@@ -35,12 +35,15 @@ OSErr FindProcessNamed(const std::function<bool(ConstStr255Param name)> &match,
   pid_t after = 0;
   while (const auto pid = NextProcessID(after)) {
     after = *pid;
-    // A process that ended since the listing is passed over.
-    const auto status = ReadProcessStatus(*pid);
-    if (!status) continue;
+    // The short name costs the kernel less than the whole status, which only
+    // the process found needs. A process that ended since the listing is
+    // passed over.
+    const auto kernelName = KernelNameOfProcess(*pid);
+    if (!kernelName) continue;
     Str31 name;
-    StoreProcessName(NameOfProcess(*status, *applications), name);
-    if (match(name)) {
+    StoreProcessName(NameOfProcess(*pid, *kernelName, *applications), name);
+    if (!match(name)) continue;
+    if (const auto status = ReadProcessStatus(*pid)) {
       *outProcess = SerialNumberOf(*status);
       return noErr;
     }

@@ -11,7 +11,7 @@
 
 namespace vigil::events {
 
-std::string NameOfProcess(const ProcessStatus &status,
+std::string NameOfProcess(pid_t pid, const std::string &kernelName,
                           const desktop::xdg::InstalledApplications &applications);
 
 // A name as a Str31 in Mac OS Roman: cut to 31 bytes; characters that Mac OS

@@ -91,6 +91,13 @@ std::optional<ProcessStatus> ReadProcessStatus(pid_t pid) {
   return std::nullopt;
 }
 
+std::optional<std::string> KernelNameOfProcess(pid_t pid) {
+  auto name = ReadSmallFile("/proc/" + std::to_string(pid) + "/comm");
+  if (!name) return std::nullopt;
+  if (!name->empty() && name->back() == '\n') name->pop_back();
+  return name;
+}
+
 std::optional<std::string> ExecutableOfProcess(pid_t pid) {
   const std::string link = "/proc/" + std::to_string(pid) + "/exe";
   char target[PATH_MAX];

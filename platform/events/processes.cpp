@@ -138,7 +138,8 @@ extern "C" OSErr GetProcessInformation(const ProcessSerialNumber *PSN, ProcessIn
       status->pid;
   if (info->processName != nullptr) {
     vigil::events::StoreProcessName(
-        vigil::events::NameOfProcess(*status, *vigil::desktop::xdg::InstalledApplications::Current()),
+        vigil::events::NameOfProcess(status->pid, status->name,
+                                     *vigil::desktop::xdg::InstalledApplications::Current()),
         info->processName);
   }
   info->processNumber = SerialNumberOf(*status);
