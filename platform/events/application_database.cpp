@@ -1,5 +1,6 @@
 #include "platform/events/application_database.hpp"
 
+#include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/files/catalog.h"
 #include "platform/files/item_locator.hpp"
@@ -21,6 +22,15 @@ OSType CreatorOfProgramFile(const std::string &path) {
   OSType creator = 0;
   std::memcpy(&creator, info.finderInfo + sizeof(OSType), sizeof creator);
   return creator;
+}
+
+OSType CreatorOfProcessProgram(pid_t pid) {
+  std::string executable;
+  const OSType creator =
+      files::ResolvedPath("/proc/" + std::to_string(pid) + "/exe", &executable) == noErr
+          ? CreatorOfProgramFile(executable)
+          : 0;
+  return creator != 0 ? creator : VIGIL_FOUR_CHAR_CODE('?', '?', '?', '?');
 }
 
 OSErr FindApplicationByCreator(OSType creator, FSSpec *application) {

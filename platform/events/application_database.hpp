@@ -5,6 +5,8 @@
 
 #include "platform/core/base_types.h"
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace vigil::events {
@@ -12,6 +14,10 @@ namespace vigil::events {
 // The creator in the Finder information of a program file; 0 when it has none
 // (or cannot be read).
 OSType CreatorOfProgramFile(const std::string &path);
+
+// The creator of a running process: the one in its program file's Finder
+// information, else the unknown creator '????'.
+OSType CreatorOfProcessProgram(pid_t pid);
 
 // The program file of the first application (most important desktop entry
 // first) whose Finder information carries the creator. nsvErr when none does,

@@ -1,7 +1,6 @@
 #include "platform/events/process_names.hpp"
 
-#include "platform/core/result_codes.h"
-#include "platform/events/process_numbers.hpp"
+#include "platform/events/process_table.hpp"
 #include "platform/text/mac_roman.hpp"
 
 #include <algorithm>
@@ -27,28 +26,6 @@ void StoreProcessName(const std::string &name, StringPtr out) {
   const size_t length = std::min<size_t>(roman.size(), 31);
   out[0] = static_cast<unsigned char>(length);
   std::memcpy(out + 1, roman.data(), length);
-}
-
-OSErr FindProcessNamed(const std::function<bool(ConstStr255Param name)> &match,
-                       ProcessSerialNumber *outProcess) {
-  const auto applications = desktop::xdg::InstalledApplications::Current();
-  pid_t after = 0;
-  while (const auto pid = NextProcessID(after)) {
-    after = *pid;
-    // The short name costs the kernel less than the whole status, which only
-    // the process found needs. A process that ended since the listing is
-    // passed over.
-    const auto kernelName = KernelNameOfProcess(*pid);
-    if (!kernelName) continue;
-    Str31 name;
-    StoreProcessName(NameOfProcess(*pid, *kernelName, *applications), name);
-    if (!match(name)) continue;
-    if (const auto status = ReadProcessStatus(*pid)) {
-      *outProcess = SerialNumberOf(*status);
-      return noErr;
-    }
-  }
-  return procNotFound;
 }
 
 }  // namespace vigil::events

@@ -81,17 +81,6 @@ UInt32 LaunchTicks(const ProcessStatus &status) {
   return SixtiethsOf(status.startTicks) - suspended;
 }
 
-// The creator in the Finder information of the process's program file, else
-// the unknown creator '????'.
-OSType CreatorOfProgram(pid_t pid) {
-  std::string executable;
-  const OSType creator =
-      vigil::files::ResolvedPath("/proc/" + std::to_string(pid) + "/exe", &executable) == noErr
-          ? vigil::events::CreatorOfProgramFile(executable)
-          : 0;
-  return creator != 0 ? creator : VIGIL_FOUR_CHAR_CODE('?', '?', '?', '?');
-}
-
 void StoreApplicationSpec(pid_t pid, FSSpec *fileSpec) {
   std::memset(fileSpec, 0, sizeof *fileSpec);
   std::string executable;
@@ -146,7 +135,7 @@ extern "C" OSErr GetProcessInformation(const ProcessSerialNumber *PSN, ProcessIn
   info->processType = isFileManager ? VIGIL_FOUR_CHAR_CODE('F', 'N', 'D', 'R')
                                     : VIGIL_FOUR_CHAR_CODE('A', 'P', 'P', 'L');
   info->processSignature = isFileManager ? VIGIL_FOUR_CHAR_CODE('M', 'A', 'C', 'S')
-                                         : CreatorOfProgram(status->pid);
+                                         : vigil::events::CreatorOfProcessProgram(status->pid);
   info->processMode = 0;
   info->processLocation = nullptr;
   info->processSize = 0;
