@@ -10,7 +10,7 @@
 #include "platform/desktop/archive/typedstream_reader.hpp"
 #include "platform/desktop/archive/typedstream_writer.hpp"
 #include "platform/desktop/timer_queue.hpp"
-#include "platform/desktop/xdg/xdg_directories.hpp"
+#include "platform/xdg/xdg_directories.hpp"
 #include "platform/files/aliases.h"
 #include "platform/files/catalog.h"
 #include "platform/text/cf_string.h"

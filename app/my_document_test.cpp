@@ -3,7 +3,7 @@
 #include "tests/support/document_test_services.hpp"
 #include "app/stored_window.hpp"
 #include "platform/desktop/virtual_run_loop.hpp"
-#include "platform/desktop/xdg/xdg_directories.hpp"
+#include "platform/xdg/xdg_directories.hpp"
 #include "tests/support/real_world_names.hpp"
 #include "tests/support/scoped_effective_user.hpp"
 #include "tests/support/scoped_tmpfs.hpp"

@@ -2,7 +2,7 @@
 
 #include "platform/core/lexical_path.hpp"
 #include "platform/desktop/atomic_file.hpp"
-#include "platform/desktop/xdg/xdg_directories.hpp"
+#include "platform/xdg/xdg_directories.hpp"
 
 #include <cerrno>
 #include <cstdint>

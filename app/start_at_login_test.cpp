@@ -1,6 +1,6 @@
 #include "app/start_at_login.hpp"
 
-#include "platform/desktop/xdg/desktop_entries.hpp"
+#include "platform/xdg/desktop_entries.hpp"
 #include "tests/support/scoped_environment.hpp"
 #include "tests/support/temp_folder.hpp"
 

@@ -10,8 +10,8 @@ it reaches a folder that the including folder builds on (directly or through
 the folders it declares) and the fixed order of the tree allows it:
 
   platform/core includes nothing of ours; other platform/ folders include only
-  platform/ folders below them (core; memory and text; files; resources and
-  events; desktop/archive and desktop/xdg; desktop; desktop/mail); lib/
+  platform/ folders below them (core; memory and text; files; xdg; resources
+  and events; desktop/archive; desktop; desktop/mail); lib/
   folders include platform/ (not the desktop services) and other lib/ folders;
   app/ includes lib/ and platform/; only app/ includes app/; only app/qt
   includes Qt; only tests and benchmarks include tests/ or bench/.
@@ -36,10 +36,11 @@ PLATFORM_RANKS = {
     'platform/core': 0,
     'platform/memory': 1, 'platform/text': 1,
     'platform/files': 2,
-    'platform/resources': 3, 'platform/events': 3,
-    'platform/desktop/archive': 4, 'platform/desktop/xdg': 4,
-    'platform/desktop': 5,
-    'platform/desktop/mail': 6,
+    'platform/xdg': 3,
+    'platform/resources': 4, 'platform/events': 4,
+    'platform/desktop/archive': 5,
+    'platform/desktop': 6,
+    'platform/desktop/mail': 7,
 }
 DESKTOP = 'platform/desktop'
 

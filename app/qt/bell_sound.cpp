@@ -1,7 +1,7 @@
 #include "app/qt/bell_sound.hpp"
 
 #include "app/qt/qt_text.hpp"
-#include "platform/desktop/xdg/xdg_directories.hpp"
+#include "platform/xdg/xdg_directories.hpp"
 
 #include <QApplication>
 #include <QFileInfo>

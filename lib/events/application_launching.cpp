@@ -4,6 +4,7 @@
 #include "lib/events/process_utilities.h"
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
+#include "platform/events/application_database.hpp"
 #include "platform/files/catalog.h"
 #include "platform/memory/handles.h"
 
@@ -41,9 +42,9 @@ OSErr TypeAndCreator(const FSSpec *application, OSType *type, OSType *creator) {
   OSErr error = FSpMakeFSRef(application, &ref);
   if (error == noErr) error = FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info, nullptr, nullptr, nullptr);
   if (error != noErr) return error;
-  const UInt8 *bytes = info.finderInfo;
-  *type = VIGIL_FOUR_CHAR_CODE(bytes[0], bytes[1], bytes[2], bytes[3]);
-  *creator = VIGIL_FOUR_CHAR_CODE(bytes[4], bytes[5], bytes[6], bytes[7]);
+  // A FileInfo record in the machine's byte order: the type, then the creator.
+  std::memcpy(type, info.finderInfo, sizeof *type);
+  std::memcpy(creator, info.finderInfo + sizeof *type, sizeof *creator);
   return noErr;
 }
 
@@ -75,6 +76,24 @@ OSErr SendDocuments(const ProcessSerialNumber &psn, const FSSpec *documents, lon
   return error;
 }
 
+// Starts the application with an open-documents event, addressed to the
+// current process, as its launch parameters.
+OSErr LaunchWithDocuments(const FSSpec *application, const FSSpec *documents, long count,
+                          Boolean toFront, OSType keyData) {
+  const ProcessSerialNumber self{0, kCurrentProcess};
+  AppleEvent event{typeNull, nullptr};
+  AEDesc parameters{typeNull, nullptr};
+  OSErr error = BuildOpenDocumentEvent(&self, documents, count, keyData, &event);
+  if (error == noErr) error = AECoerceDesc(&event, typeAppParameters, &parameters);
+  if (error == noErr) {
+    HLock(parameters.dataHandle);
+    error = Launch(application, toFront, reinterpret_cast<AppParameters *>(*parameters.dataHandle));
+  }
+  AEDisposeDesc(&parameters);
+  AEDisposeDesc(&event);
+  return error;
+}
+
 }  // namespace
 
 extern "C" OSErr SimpleLaunchApplication(const FSSpec *application, Boolean toFront) {
@@ -96,18 +115,7 @@ extern "C" OSErr SimpleLaunchApplicationWithDocumentsCustom(const FSSpec *applic
   if (RunningProcessOf(application, &psn) == noErr) {
     return SendDocuments(psn, documents, count, toFront, keyData);
   }
-  const ProcessSerialNumber self{0, kCurrentProcess};
-  AppleEvent event{typeNull, nullptr};
-  AEDesc parameters{typeNull, nullptr};
-  OSErr error = BuildOpenDocumentEvent(&self, documents, count, keyData, &event);
-  if (error == noErr) error = AECoerceDesc(&event, typeAppParameters, &parameters);
-  if (error == noErr) {
-    HLock(parameters.dataHandle);
-    error = Launch(application, toFront, reinterpret_cast<AppParameters *>(*parameters.dataHandle));
-  }
-  AEDisposeDesc(&parameters);
-  AEDisposeDesc(&event);
-  return error;
+  return LaunchWithDocuments(application, documents, count, toFront, keyData);
 }
 
 extern "C" OSErr OpenDocumentsWithRunningApplication(const ProcessSerialNumber *process,
@@ -171,7 +179,13 @@ extern "C" OSErr OpenApplicationWithDocumentsByCreatorCustom(OSType creator, lon
   const OSErr error = FindTypeCreatorProcess(0, creator, &psn);
   if (error == noErr) return SendDocuments(psn, documents, count, toFront, keyData);
   if (error != procNotFound) return error;
-  // The volumes of this file system keep no desktop database of applications
-  // by creator, so the walk over them ends at once with the lookup's answer.
-  return nsvErr;
+  // The desktop's applications stand for the volumes' desktop databases: the
+  // first whose program file carries the creator is launched, else the lookup's
+  // nsvErr is the answer.
+  FSSpec application;
+  if (const OSErr lookup = vigil::events::FindApplicationByCreator(creator, &application);
+      lookup != noErr) {
+    return lookup;
+  }
+  return LaunchWithDocuments(&application, documents, count, toFront, keyData);
 }

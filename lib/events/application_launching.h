@@ -37,7 +37,9 @@ OSErr BuildOpenDocumentEvent(const ProcessSerialNumber *process, const FSSpec *d
                              long count, OSType keyData, AppleEvent *outEvent);
 
 /* Sends the documents to the running process with that creator, or launches
- * the application of that creator found on the mounted volumes with them. */
+ * the desktop's application of that creator with them: the program of the
+ * most important desktop entry whose Finder information carries the creator.
+ * nsvErr when no application carries it. */
 OSErr OpenApplicationWithFilesByCreator(OSType creator, long count, const FSSpec *documents,
                                         Boolean toFront);
 OSErr OpenApplicationWithDocumentsByCreatorCustom(OSType creator, long count,

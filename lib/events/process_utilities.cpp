@@ -8,6 +8,7 @@
 #include "platform/core/result_codes.h"
 #include "platform/events/event_queue.h"
 #include "platform/events/object_descriptors.h"
+#include "platform/events/process_search.hpp"
 
 #include <cstring>
 
@@ -33,24 +34,6 @@ OSErr Information(const ProcessSerialNumber *process, ProcessInfoRec *info, Stri
   return GetProcessInformation(OrCurrent(process), info);
 }
 
-// Walks the processes from the start until match accepts one.
-template <typename Match>
-OSErr FindProcess(ProcessSerialNumber *outProcess, Match match) {
-  ProcessSerialNumber psn{0, kNoProcess};
-  for (;;) {
-    if (const OSErr error = GetNextProcess(&psn); error != noErr) return error;
-    Str31 name{};
-    ProcessInfoRec info;
-    const OSErr error = Information(&psn, &info, name, nullptr);
-    // A process that ended since the step is passed over.
-    if (error == procNotFound) continue;
-    if (error != noErr) return error;
-    if (!match(info, name)) continue;
-    if (outProcess != nullptr) *outProcess = psn;
-    return noErr;
-  }
-}
-
 // The deadline check of the waits: the time-out is negative (no limit) or the
 // deadline is not before now, in unsigned tick arithmetic.
 bool WithinTime(SInt32 timeoutTicks, UInt32 deadline) {
@@ -68,19 +51,20 @@ extern "C" Boolean IsProcessInFront(const ProcessSerialNumber *process) {
 
 extern "C" OSErr FindTypeCreatorProcess(OSType type, OSType creator,
                                         ProcessSerialNumber *outProcess) {
-  return FindProcess(outProcess, [&](const ProcessInfoRec &info, const unsigned char *) {
-    return (type == 0 || info.processType == type) &&
-           (creator == 0 || info.processSignature == creator);
-  });
+  return vigil::events::FindProcessOfTypeAndCreator(type, creator, outProcess);
 }
 
 extern "C" OSErr FindNamedProcess(ConstStr255Param name, Boolean caseSensitive,
                                   Boolean diacriticalSensitive, ProcessSerialNumber *outProcess) {
   if (outProcess == nullptr || name == nullptr) return paramErr;
-  return FindProcess(outProcess, [&](const ProcessInfoRec &, const unsigned char *processName) {
-    return vigil::events::ProcessNamesEqual(name, processName, caseSensitive,
-                                            diacriticalSensitive);
-  });
+  // Only names are compared: the rest of each process's information (its
+  // creator, its launcher) is not read.
+  return vigil::events::FindProcessNamed(
+      [&](ConstStr255Param processName) {
+        return vigil::events::ProcessNamesEqual(name, processName, caseSensitive,
+                                                diacriticalSensitive);
+      },
+      outProcess);
 }
 
 extern "C" OSErr IsTypeCreatorProcessRunning(OSType type, OSType creator, Boolean *outRunning) {

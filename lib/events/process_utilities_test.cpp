@@ -4,7 +4,10 @@
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/files/catalog.h"
+#include "platform/files/catalog_changes.h"
+#include "tests/support/helper_process.hpp"
 #include "tests/support/scoped_environment.hpp"
+#include "tests/support/temp_folder.hpp"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -26,6 +30,16 @@ constexpr OSType kUnknown = VIGIL_FOUR_CHAR_CODE('?', '?', '?', '?');
 
 std::string Text(const unsigned char *pascal) {
   return std::string(reinterpret_cast<const char *>(pascal + 1), pascal[0]);
+}
+
+// The serial number GetNextProcess gives a running process.
+ProcessSerialNumber SerialOf(pid_t pid) {
+  ProcessSerialNumber psn{0, kNoProcess};
+  while (GetNextProcess(&psn) == noErr) {
+    if (psn.lowLongOfPSN == static_cast<UInt32>(pid)) return psn;
+  }
+  ADD_FAILURE() << "process " << pid << " not listed";
+  return psn;
 }
 
 // A child process that sleeps until it is told to end.
@@ -44,14 +58,7 @@ struct Child {
     waitpid(pid, nullptr, 0);
     pid = -1;
   }
-  ProcessSerialNumber Serial() const {
-    ProcessSerialNumber psn{0, kNoProcess};
-    while (GetNextProcess(&psn) == noErr) {
-      if (psn.lowLongOfPSN == static_cast<UInt32>(pid)) return psn;
-    }
-    ADD_FAILURE() << "child not listed";
-    return psn;
-  }
+  ProcessSerialNumber Serial() const { return SerialOf(pid); }
   pid_t pid;
 };
 
@@ -93,6 +100,49 @@ TEST_F(Processes, TheCurrentProcessAnswersAboutItself) {
   EXPECT_EQ(FindNamedProcess(shouted, true, true, &found), procNotFound);
   EXPECT_EQ(FindNamedProcess(shouted, false, true, &found), noErr);
   EXPECT_EQ(FindNamedProcess(name, true, true, nullptr), paramErr);
+}
+
+// A program that a desktop entry starts is known by the entry's name; the same
+// program started otherwise keeps its own.
+TEST_F(Processes, NamedAfterTheDesktopEntryThatStartsThem) {
+  vigil::testing::TempFolder temp;
+  environment_.set("XDG_DATA_HOME", temp / "data").set("XDG_DATA_DIRS", temp / "no-data");
+  // A copy of sleep, so that the program file is the test's own.
+  const std::string napper = temp / "napper";
+  std::filesystem::copy_file("/bin/sleep", napper);
+  std::filesystem::permissions(napper, std::filesystem::perms::owner_all);
+  temp.File("data/applications/nap.desktop",
+            "[Desktop Entry]\nType=Application\nName=Napping Tool\nExec=\"" + napper + "\" 30 %f\n");
+  vigil::testing::HelperProcess started({napper, "30"});
+  vigil::testing::HelperProcess otherwise({napper, "31"});
+
+  const unsigned char name[] = "\x0CNAPPING TOOL";
+  ProcessSerialNumber found;
+  ASSERT_EQ(FindNamedProcess(name, false, true, &found), noErr);
+  EXPECT_EQ(found.lowLongOfPSN, static_cast<UInt32>(started.pid()));
+  EXPECT_EQ(FindNamedProcess(name, true, true, &found), procNotFound);
+  Str31 processName{};
+  ASSERT_EQ(GetProcessName(&found, processName), noErr);
+  EXPECT_EQ(Text(processName), "Napping Tool");
+  const ProcessSerialNumber other = SerialOf(otherwise.pid());
+  ASSERT_EQ(GetProcessName(&other, processName), noErr);
+  EXPECT_EQ(Text(processName), "napper");
+
+  // The creator is the one of the program file's Finder information.
+  OSType creator = 0;
+  ASSERT_EQ(GetProcessCreator(&found, &creator), noErr);
+  EXPECT_EQ(creator, kUnknown);
+  FSSpec program{};
+  ASSERT_EQ(GetProcessFile(&found, &program), noErr);
+  FInfo finderInfo{};
+  finderInfo.fdType = kApplication;
+  finderInfo.fdCreator = VIGIL_FOUR_CHAR_CODE('N', 'a', 'p', '!');
+  ASSERT_EQ(FSpSetFInfo(&program, &finderInfo), noErr);
+  ASSERT_EQ(GetProcessCreator(&found, &creator), noErr);
+  EXPECT_EQ(creator, finderInfo.fdCreator);
+  ProcessSerialNumber byCreator;
+  ASSERT_EQ(FindTypeCreatorProcess(kApplication, finderInfo.fdCreator, &byCreator), noErr);
+  EXPECT_EQ(byCreator.lowLongOfPSN, static_cast<UInt32>(started.pid()));
 }
 
 TEST_F(Processes, TypeAndCreatorSearches) {

@@ -1,9 +1,8 @@
-// Running other programs: waited for with a deadline, or started detached.
+// Running other programs and waiting for them, with a deadline.
 #pragma once
 
 #include <chrono>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +16,5 @@ namespace vigil::desktop {
 std::optional<int> RunWithInput(const std::string &program,
                                 const std::vector<std::string> &arguments,
                                 std::string_view input, std::chrono::milliseconds timeout);
-
-// Starts a program detached: in a session of its own, not our child (we never
-// wait for it), standard input from /dev/null, in workingDirectory when not
-// empty. True when the program was executed; false when it could not be.
-bool LaunchDetached(const std::string &program, const std::vector<std::string> &arguments,
-                    const std::string &workingDirectory);
 
 }  // namespace vigil::desktop

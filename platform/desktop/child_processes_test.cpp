@@ -1,13 +1,9 @@
 #include "platform/desktop/child_processes.hpp"
 
 #include "tests/support/file_contents.hpp"
-#include "tests/support/scoped_environment.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -34,22 +30,6 @@ TEST(ChildProcesses, AProgramOutOfTimeIsKilled) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
   // A program that never reads its input while it is fed.
   EXPECT_EQ(RunWithInput(sleeper, {"sleeper"}, std::string(1 << 20, 'x'), 200ms), std::nullopt);
-}
-
-TEST(ChildProcesses, LaunchesDetachedWithoutWaiting) {
-  vigil::testing::TempFolder temp;
-  const std::string marker = temp / "marker";
-  // The program keeps running; the launch returns once it was executed.
-  const std::string slow =
-      temp.Script("slow", "pwd > \"$1.tmp\"; mv \"$1.tmp\" \"$1\"; exec sleep 5\n");
-  ASSERT_TRUE(LaunchDetached(slow, {"slow", marker}, temp.Folder("work")));
-  for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i) {
-    std::this_thread::sleep_for(10ms);
-  }
-  EXPECT_EQ(FileContents(marker), temp / "work" + "\n");
-  EXPECT_FALSE(LaunchDetached(temp / "missing", {"missing"}, ""));
-  EXPECT_FALSE(LaunchDetached(temp.File("plain", "data"), {"plain"}, ""));
-  EXPECT_FALSE(LaunchDetached(slow, {"slow", marker}, temp / "no-such-folder"));
 }
 
 }  // namespace

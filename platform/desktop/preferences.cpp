@@ -1,7 +1,7 @@
 #include "platform/desktop/preferences.hpp"
 
 #include "platform/desktop/atomic_file.hpp"
-#include "platform/desktop/xdg/xdg_directories.hpp"
+#include "platform/xdg/xdg_directories.hpp"
 
 #include <sys/stat.h>
 

@@ -227,8 +227,9 @@ OSErr AEGetEventHandler(AEEventClass theAEEventClass, AEEventID theAEEventID,
  * (its error also as keyErrorNumber). The file manager (signature 'MACS', or
  * its process): 'misc'/'mvis' shows the items (alias records) in their
  * folders, 'aevt'/'odoc' opens them as a double-click would (folders in the
- * file manager, files with their default applications through the desktop's
- * portal), 'FNDR'/'fupd' answers noErr (file managers watch on their own),
+ * file manager, files with their default applications as the desktop's
+ * mimeapps.list files and desktop entries name them; not handled when none
+ * takes the file), 'FNDR'/'fupd' answers noErr (file managers watch on their own),
  * 'shut', 'rest' and 'slep' ask the login manager on the system bus to power
  * off, reboot or suspend (interactively: it may ask the user), 'quia' asks the
  * session manager to log out with its confirmation, 'core'/'setd' of the

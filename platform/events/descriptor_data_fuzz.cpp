@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
@@ -16,10 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (AECreateDesc(type, data + 1, static_cast<Size>(size - 1), &desc) != noErr) return 0;
   long count = 0;
   if (AECountItems(&desc, &count) == noErr) {
+    // Items read forwards and then backwards must be the same items.
+    std::vector<std::pair<OSErr, Size>> forwards;
     for (long index = 1; index <= count + 1; ++index) {
       char buffer[16];
       AEKeyword keyword = 0;
-      AEGetNthPtr(&desc, index, typeWildCard, &keyword, nullptr, buffer, sizeof buffer, nullptr);
+      Size itemSize = -1;
+      forwards.emplace_back(AEGetNthPtr(&desc, index, typeWildCard, &keyword, nullptr, buffer,
+                                        sizeof buffer, &itemSize),
+                            itemSize);
       AEDesc item{typeNull, nullptr};
       if (AEGetNthDesc(&desc, index, typeWildCard, nullptr, &item) == noErr) {
         long inner = 0;
@@ -28,7 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       AEDisposeDesc(&item);
       AEGetKeyPtr(&desc, keyword, typeWildCard, nullptr, buffer, sizeof buffer, nullptr);
     }
-    AEPutPtr(&desc, 0, typeChar, "x", 1);
+    for (long index = count + 1; index >= 1; --index) {
+      char buffer[16];
+      Size itemSize = -1;
+      const OSErr error =
+          AEGetNthPtr(&desc, index, typeWildCard, nullptr, nullptr, buffer, sizeof buffer, &itemSize);
+      if (std::pair(error, itemSize) != forwards[static_cast<size_t>(index - 1)]) __builtin_trap();
+    }
+    // An item appended is counted.
+    if (AEPutPtr(&desc, 0, typeChar, "x", 1) == noErr) {
+      long after = 0;
+      if (AECountItems(&desc, &after) != noErr || after != count + 1) __builtin_trap();
+    }
   }
   char buffer[16];
   AEGetParamPtr(&desc, keyDirectObject, typeWildCard, nullptr, buffer, sizeof buffer, nullptr);

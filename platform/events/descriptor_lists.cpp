@@ -35,25 +35,14 @@ bool IsList(const AEDesc *desc) {
          vigil::events::IsItemContainer(desc->descriptorType);
 }
 
-// The number of items of a list or record, read in place; nothing for damaged data.
-std::optional<long> CountOf(const AEDesc &list) {
-  long count = 0;
-  if (!vigil::events::VisitItems(HandleBytes(list.dataHandle), [&](const ItemView &view) {
-        if (!view.attribute) ++count;
-        return true;
-      })) {
-    return std::nullopt;
-  }
-  return count;
-}
-
 OSErr PutNth(AEDesc *list, long index, EventItem item) {
   if (list == nullptr) return paramErr;
   if (!IsList(list)) return errAEWrongDataType;
-  const auto count = CountOf(*list);
-  if (!count) return errAEWrongDataType;
   // Appending adds the item's bytes to the end; replacing rewrites the list.
-  if (index == 0 || index == *count + 1) return vigil::events::AppendItem(list, item);
+  if (index == 0) return vigil::events::AppendItem(list, item);
+  const auto count = vigil::events::CountContainerItems(*list);
+  if (!count) return errAEWrongDataType;
+  if (index == *count + 1) return vigil::events::AppendItem(list, item);
   auto items = ItemsOfContainer(list);
   const auto slot = SlotOf(index, items->size());
   if (!slot) return errAEIllegalIndex;
@@ -69,19 +58,11 @@ OSErr WithNth(const AEDesc *list, long index, DescType desiredType, AEKeyword *k
               Reader reader) {
   if (!IsList(list)) return errAEWrongDataType;
   std::optional<ItemView> found;
-  long position = 0;
-  if (!vigil::events::VisitItems(HandleBytes(list->dataHandle), [&](const ItemView &view) {
-        if (++position != index) return true;
-        found = view;
-        return false;
-      })) {
-    return errAEWrongDataType;
-  }
+  if (!vigil::events::NthContainerItem(*list, index, &found)) return errAEWrongDataType;
   if (!found || index < 1) return errAEIllegalIndex;
   if (desiredType != typeWildCard && desiredType != found->type) return errAECoercionFail;
   if (keyword != nullptr) *keyword = found->keyword;
-  return reader(EventItem{false, false, found->keyword, found->type,
-                          {found->bytes.begin(), found->bytes.end()}});
+  return reader(*found);
 }
 
 OSErr PutKey(AEDesc *record, EventItem item) {
@@ -113,12 +94,12 @@ OSErr WithKey(const AEDesc *record, AEKeyword keyword, DescType desiredType, Rea
   return reader(*item);
 }
 
-OSErr CopyBytesOut(const EventItem &item, DescType *typeCode, void *dataPtr, Size maximumSize,
-                   Size *actualSize) {
-  if (typeCode != nullptr) *typeCode = item.type;
-  if (actualSize != nullptr) *actualSize = static_cast<Size>(item.bytes.size());
-  const size_t count = std::min(item.bytes.size(), static_cast<size_t>(maximumSize));
-  if (count > 0) std::memcpy(dataPtr, item.bytes.data(), count);
+OSErr CopyBytesOut(DescType type, std::span<const UInt8> bytes, DescType *typeCode, void *dataPtr,
+                   Size maximumSize, Size *actualSize) {
+  if (typeCode != nullptr) *typeCode = type;
+  if (actualSize != nullptr) *actualSize = static_cast<Size>(bytes.size());
+  const size_t count = std::min(bytes.size(), static_cast<size_t>(maximumSize));
+  if (count > 0) std::memcpy(dataPtr, bytes.data(), count);
   return noErr;
 }
 
@@ -170,7 +151,7 @@ extern "C" OSErr AECountItems(const AEDesc *theAEDescList, long *theCount) {
   if (theAEDescList == nullptr || !vigil::events::IsItemContainer(theAEDescList->descriptorType)) {
     return errAEWrongDataType;
   }
-  const auto count = CountOf(*theAEDescList);
+  const auto count = vigil::events::CountContainerItems(*theAEDescList);
   if (!count) return errAEWrongDataType;
   *theCount = *count;
   return noErr;
@@ -191,8 +172,8 @@ extern "C" OSErr AEGetNthPtr(const AEDesc *theAEDescList, long index, DescType d
                              AEKeyword *theAEKeyword, DescType *typeCode, void *dataPtr,
                              Size maximumSize, Size *actualSize) {
   if (maximumSize < 0 || (dataPtr == nullptr && maximumSize > 0)) return paramErr;
-  return WithNth(theAEDescList, index, desiredType, theAEKeyword, [&](const EventItem &item) {
-    return CopyBytesOut(item, typeCode, dataPtr, maximumSize, actualSize);
+  return WithNth(theAEDescList, index, desiredType, theAEKeyword, [&](const ItemView &item) {
+    return CopyBytesOut(item.type, item.bytes, typeCode, dataPtr, maximumSize, actualSize);
   });
 }
 
@@ -200,8 +181,8 @@ extern "C" OSErr AEGetNthDesc(const AEDesc *theAEDescList, long index, DescType 
                               AEKeyword *theAEKeyword, AEDesc *result) {
   if (result == nullptr) return paramErr;
   *result = {typeNull, nullptr};
-  return WithNth(theAEDescList, index, desiredType, theAEKeyword, [&](const EventItem &item) {
-    return vigil::events::DescriptorOfItem(item, result);
+  return WithNth(theAEDescList, index, desiredType, theAEKeyword, [&](const ItemView &item) {
+    return CopyAs(item.type, item.bytes, result);
   });
 }
 
@@ -235,7 +216,7 @@ extern "C" OSErr AEGetKeyPtr(const AEDesc *theAERecord, AEKeyword theAEKeyword,
   }
   if (maximumSize < 0 || (dataPtr == nullptr && maximumSize > 0)) return paramErr;
   return WithKey(theAERecord, theAEKeyword, desiredType, [&](const EventItem &item) {
-    return CopyBytesOut(item, typeCode, dataPtr, maximumSize, actualSize);
+    return CopyBytesOut(item.type, item.bytes, typeCode, dataPtr, maximumSize, actualSize);
   });
 }
 

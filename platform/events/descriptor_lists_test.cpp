@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,67 @@ TEST(DescriptorLists, ItemsAreAppendedReplacedReadAndDeleted) {
   EXPECT_EQ(AECountItems(&plain, &count), errAEWrongDataType);
   EXPECT_EQ(AEPutPtr(&plain, 0, typeChar, "y", 1), errAEWrongDataType);
   for (AEDesc *desc : {&list, &nested, &inner, &plain}) AEDisposeDesc(desc);
+}
+
+// Lists remember where they were read last: every change, in any order of
+// reading, must still answer as a plain sequence would.
+TEST(DescriptorLists, ReadingInAnyOrderAfterEveryChange) {
+  AEDesc list;
+  ASSERT_EQ(AECreateList(nullptr, 0, false, &list), noErr);
+  std::vector<std::string> model;
+  const auto check = [&](const char *step) {
+    long count = -1;
+    ASSERT_EQ(AECountItems(&list, &count), noErr) << step;
+    ASSERT_EQ(count, static_cast<long>(model.size())) << step;
+    // Forwards, backwards, then one from the middle and the first again.
+    std::vector<long> order;
+    for (long i = 1; i <= count; ++i) order.push_back(i);
+    for (long i = count; i >= 1; --i) order.push_back(i);
+    if (count > 0) order.insert(order.end(), {(count + 1) / 2, 1});
+    for (const long index : order) {
+      char buffer[32] = {};
+      Size size = 0;
+      ASSERT_EQ(AEGetNthPtr(&list, index, typeChar, nullptr, nullptr, buffer, sizeof buffer, &size),
+                noErr) << step << " " << index;
+      EXPECT_EQ(std::string(buffer, static_cast<size_t>(size)), model[index - 1]) << step;
+    }
+    char buffer[16];
+    EXPECT_EQ(AEGetNthPtr(&list, count + 1, typeChar, nullptr, nullptr, buffer, sizeof buffer, nullptr),
+              errAEIllegalIndex) << step;
+  };
+  for (int i = 0; i < 6; ++i) {
+    model.push_back("item " + std::to_string(i));
+    ASSERT_EQ(AEPutPtr(&list, i % 2 == 0 ? 0 : i + 1, typeChar, model.back().data(),
+                       static_cast<Size>(model.back().size())), noErr);
+  }
+  check("appended");
+  model[2] = "longer third item";
+  ASSERT_EQ(AEPutPtr(&list, 3, typeChar, model[2].data(), static_cast<Size>(model[2].size())), noErr);
+  check("replaced");
+  ASSERT_EQ(AEDeleteItem(&list, 1), noErr);
+  model.erase(model.begin());
+  check("deleted");
+  model.push_back("last");
+  ASSERT_EQ(AEPutPtr(&list, 0, typeChar, "last", 4), noErr);
+  check("appended again");
+  // A list made anew, perhaps where the old one's data was.
+  ASSERT_EQ(AEDisposeDesc(&list), noErr);
+  ASSERT_EQ(AECreateList(nullptr, 0, false, &list), noErr);
+  model = {"new"};
+  ASSERT_EQ(AEPutPtr(&list, 0, typeChar, "new", 3), noErr);
+  check("made anew");
+  AEDisposeDesc(&list);
+
+  // Damaged data is refused whenever it is read or added to.
+  const UInt8 damaged[] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0xFF, 0, 0, 0};
+  ASSERT_EQ(AECreateDesc(typeAEList, damaged, sizeof damaged, &list), noErr);
+  long count = 0;
+  EXPECT_EQ(AECountItems(&list, &count), errAEWrongDataType);
+  EXPECT_EQ(AEPutPtr(&list, 0, typeChar, "x", 1), errAEWrongDataType);
+  char buffer[4];
+  EXPECT_EQ(AEGetNthPtr(&list, 1, typeChar, nullptr, nullptr, buffer, sizeof buffer, nullptr),
+            errAEWrongDataType);
+  AEDisposeDesc(&list);
 }
 
 TEST(DescriptorLists, RecordsAndObjectSpecifiers) {

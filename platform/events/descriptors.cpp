@@ -25,7 +25,10 @@ extern "C" OSErr AECreateDesc(DescType typeCode, const void *dataPtr, Size dataS
 
 extern "C" OSErr AEDisposeDesc(AEDesc *theAEDesc) {
   if (theAEDesc == nullptr) return paramErr;
-  if (theAEDesc->dataHandle != nullptr) DisposeHandle(theAEDesc->dataHandle);
+  if (theAEDesc->dataHandle != nullptr) {
+    vigil::events::ForgetContainer(theAEDesc->dataHandle);
+    DisposeHandle(theAEDesc->dataHandle);
+  }
   *theAEDesc = {typeNull, nullptr};
   return noErr;
 }

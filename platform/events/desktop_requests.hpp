@@ -12,11 +12,6 @@ namespace vigil::events {
 // The file manager shows each folder (by file URI) in a window of its own.
 OSErr ShowFoldersInFileManager(const std::vector<std::string> &uris, int timeoutMilliseconds);
 
-// The desktop portal opens a file (by file URI) with its default application;
-// where no portal is on the bus, xdg-open does (noErr when it exits with 0
-// within the time-out).
-OSErr OpenWithDefaultApplication(const std::string &uri, int timeoutMilliseconds);
-
 enum class PowerRequest { kPowerOff, kReboot, kSuspend };
 
 // The login manager (org.freedesktop.login1 on the system bus) powers off,

@@ -41,6 +41,19 @@ struct ItemView {
 // data that is not a well-formed list of items (checked to its end).
 bool VisitItems(std::span<const UInt8> data, const std::function<bool(const ItemView &)> &visit);
 
+// The number of items of a container (attributes not counted); nothing for
+// damaged data. The container is remembered, so that counting it again, and
+// finding its items in order, costs no walk over its data.
+std::optional<long> CountContainerItems(const AEDesc &container);
+
+// Item position (from 1, attributes counted) of a container, seen in place, or
+// nothing past its end; false for damaged data (checked to its end). Stepping
+// through a container in order walks its data once.
+bool NthContainerItem(const AEDesc &container, long position, std::optional<ItemView> *item);
+
+// Drops what was remembered of a handle's data: called before it is disposed of.
+void ForgetContainer(Handle handle);
+
 // The bytes of one item as they are laid out in the data.
 std::vector<UInt8> EncodeEventItem(const EventItem &item);
 
@@ -52,7 +65,7 @@ std::optional<std::vector<EventItem>> ItemsOfEvent(const AEDesc *event);
 bool IsItemContainer(DescType type);
 
 // Appends one item to a container's data (a container with no handle yet gets
-// one). memFullErr leaves it as it was.
+// one). errAEWrongDataType for damaged data; memFullErr leaves it as it was.
 OSErr AppendItem(AEDesc *container, const EventItem &item);
 
 // The data of a list, a record or an event as items (list items have keyword 0);

@@ -12,6 +12,7 @@
 #include "platform/events/process_numbers.hpp"
 #include "platform/events/session_bus.hpp"
 #include "platform/files/file_uris.hpp"
+#include "platform/xdg/default_applications.hpp"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -125,14 +126,17 @@ std::vector<std::string> UrisOf(const std::vector<std::string> &paths) {
 }
 
 // Opening as a double-click would: folders in the file manager, files with
-// their default applications.
+// their default applications (the freedesktop.org default-application lookup).
 OSErr OpenItems(const std::vector<std::string> &paths, int timeout) {
   for (const std::string &path : paths) {
     struct stat status {};
     const bool folder = stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-    const std::string uri = vigil::files::FileUriFromPath(path);
-    const OSErr error = folder ? vigil::events::ShowFoldersInFileManager({uri}, timeout)
-                               : vigil::events::OpenWithDefaultApplication(uri, timeout);
+    if (!folder) {
+      if (!vigil::desktop::xdg::OpenWithDefaultApplication(path)) return errAEEventNotHandled;
+      continue;
+    }
+    const OSErr error = vigil::events::ShowFoldersInFileManager(
+        {vigil::files::FileUriFromPath(path)}, timeout);
     if (error != noErr) return error;
   }
   return noErr;

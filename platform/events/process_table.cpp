@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,6 +89,35 @@ std::optional<ProcessStatus> ReadProcessStatus(pid_t pid) {
     }
   }
   return std::nullopt;
+}
+
+std::optional<std::string> KernelNameOfProcess(pid_t pid) {
+  auto name = ReadSmallFile("/proc/" + std::to_string(pid) + "/comm");
+  if (!name) return std::nullopt;
+  if (!name->empty() && name->back() == '\n') name->pop_back();
+  return name;
+}
+
+std::optional<std::string> ExecutableOfProcess(pid_t pid) {
+  const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+  char target[PATH_MAX];
+  const ssize_t length = readlink(link.c_str(), target, sizeof target);
+  if (length <= 0 || static_cast<size_t>(length) == sizeof target) return std::nullopt;
+  return std::string(target, static_cast<size_t>(length));
+}
+
+std::vector<std::string> ArgumentsOfProcess(pid_t pid) {
+  std::vector<std::string> arguments;
+  const auto line = ReadSmallFile("/proc/" + std::to_string(pid) + "/cmdline");
+  if (!line) return arguments;
+  // NUL-terminated words; the first is the process's name for itself.
+  size_t start = line->find('\0');
+  while (start != std::string::npos && start + 1 < line->size()) {
+    const size_t end = line->find('\0', start + 1);
+    arguments.push_back(line->substr(start + 1, (end == std::string::npos ? line->size() : end) - start - 1));
+    start = end;
+  }
+  return arguments;
 }
 
 std::optional<pid_t> NextProcessID(pid_t after) {

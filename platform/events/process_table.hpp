@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vigil::events {
 
@@ -20,6 +21,17 @@ struct ProcessStatus {
 
 // The status of a process, or nothing when it does not exist (any more).
 std::optional<ProcessStatus> ReadProcessStatus(pid_t pid);
+
+// The kernel's short name of a process's command (/proc/PID/comm, as in its
+// status), or nothing when it does not exist (any more).
+std::optional<std::string> KernelNameOfProcess(pid_t pid);
+
+// The executable file of a process (/proc/PID/exe), or nothing when it cannot
+// be read (another user's process, a kernel thread, a process that ended).
+std::optional<std::string> ExecutableOfProcess(pid_t pid);
+
+// The arguments a process was started with, after its name for itself.
+std::vector<std::string> ArgumentsOfProcess(pid_t pid);
 
 // The lowest process ID above after in a listing of the processes, or nothing.
 // The listing is taken anew for after 0 (an enumeration starting) and when it

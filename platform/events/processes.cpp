@@ -3,36 +3,36 @@
 #include "platform/core/clock.h"
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
+#include "platform/events/application_database.hpp"
 #include "platform/events/file_manager_service.hpp"
+#include "platform/events/process_names.hpp"
 #include "platform/events/process_numbers.hpp"
 #include "platform/events/process_table.hpp"
 #include "platform/events/x_display.hpp"
 #include "platform/events/session_bus.hpp"
-#include "platform/files/catalog.h"
 #include "platform/files/item_locator.hpp"
-#include "platform/text/mac_roman.hpp"
 
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 
 using vigil::events::ProcessStatus;
+using vigil::events::SerialNumberOf;
 
 namespace {
 
 constexpr UInt32 kRunningProcessMark = 0x80000000u;
 constexpr UInt32 kMinimumInfoLength = 60;
 
+}  // namespace
+
+namespace vigil::events {
+
 ProcessSerialNumber SerialNumberOf(const ProcessStatus &status) {
   return {kRunningProcessMark | static_cast<UInt32>(status.startTicks & 0x7FFFFFFF),
           static_cast<UInt32>(status.pid)};
 }
-
-}  // namespace
-
-namespace vigil::events {
 
 std::optional<ProcessSerialNumber> SerialNumberOfProcess(pid_t pid) {
   const auto status = ReadProcessStatus(pid);
@@ -81,33 +81,6 @@ UInt32 LaunchTicks(const ProcessStatus &status) {
   return SixtiethsOf(status.startTicks) - suspended;
 }
 
-void StoreName(const std::string &name, StringPtr out) {
-  std::string roman = vigil::text::Utf8ToMacRoman(name).value_or(std::string());
-  if (roman.empty()) {
-    for (const char c : name) roman += static_cast<unsigned char>(c) < 0x80 ? c : '?';
-  }
-  const size_t length = std::min<size_t>(roman.size(), 31);
-  out[0] = static_cast<unsigned char>(length);
-  std::memcpy(out + 1, roman.data(), length);
-}
-
-// The creator in the Finder information of the process's program file, else
-// the unknown creator '????'.
-OSType CreatorOfProgram(pid_t pid) {
-  constexpr OSType kUnknownCreator = VIGIL_FOUR_CHAR_CODE('?', '?', '?', '?');
-  std::string executable;
-  FSRef ref;
-  FSCatalogInfo info{};
-  if (vigil::files::ResolvedPath("/proc/" + std::to_string(pid) + "/exe", &executable) != noErr ||
-      vigil::files::RefFromPath(executable, &ref) != noErr ||
-      FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info, nullptr, nullptr, nullptr) != noErr) {
-    return kUnknownCreator;
-  }
-  const UInt8 *creator = info.finderInfo + 4;
-  const OSType code = VIGIL_FOUR_CHAR_CODE(creator[0], creator[1], creator[2], creator[3]);
-  return code != 0 ? code : kUnknownCreator;
-}
-
 void StoreApplicationSpec(pid_t pid, FSSpec *fileSpec) {
   std::memset(fileSpec, 0, sizeof *fileSpec);
   std::string executable;
@@ -152,12 +125,17 @@ extern "C" OSErr GetProcessInformation(const ProcessSerialNumber *PSN, ProcessIn
   const bool isFileManager =
       vigil::events::SessionBusNameOwnerProcess(vigil::events::kFileManagerBusName) ==
       status->pid;
-  if (info->processName != nullptr) StoreName(status->name, info->processName);
+  if (info->processName != nullptr) {
+    vigil::events::StoreProcessName(
+        vigil::events::NameOfProcess(status->pid, status->name,
+                                     *vigil::desktop::xdg::InstalledApplications::Current()),
+        info->processName);
+  }
   info->processNumber = SerialNumberOf(*status);
   info->processType = isFileManager ? VIGIL_FOUR_CHAR_CODE('F', 'N', 'D', 'R')
                                     : VIGIL_FOUR_CHAR_CODE('A', 'P', 'P', 'L');
   info->processSignature = isFileManager ? VIGIL_FOUR_CHAR_CODE('M', 'A', 'C', 'S')
-                                         : CreatorOfProgram(status->pid);
+                                         : vigil::events::CreatorOfProcessProgram(status->pid);
   info->processMode = 0;
   info->processLocation = nullptr;
   info->processSize = 0;

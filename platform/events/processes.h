@@ -2,7 +2,10 @@
  * /proc. The desktop's file manager (the owner of the session bus name
  * org.freedesktop.FileManager1) is the process of type 'FNDR' and signature
  * 'MACS'; every other process is of type 'APPL', with the creator of its
- * program file's Finder information as its signature, else '????'. */
+ * program file's Finder information as its signature, else '????'. A
+ * process's name is that of the desktop entry that starts it (its Exec
+ * program with the arguments the entry always passes, or its TryExec
+ * program), else the kernel's short name of its command. */
 #ifndef VIGIL_PLATFORM_EVENTS_PROCESSES_H
 #define VIGIL_PLATFORM_EVENTS_PROCESSES_H
 

@@ -8,6 +8,7 @@
 #include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/files/catalog.h"
+#include "platform/files/catalog_changes.h"
 #include "tests/support/file_references.hpp"
 #include "tests/support/private_buses.hpp"
 
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -42,9 +44,41 @@ class DesktopEvents : public ::testing::Test {
 
   void StartDesktop() {
     ASSERT_TRUE(buses_.StartService("session", "session",
-                                    {"org.freedesktop.FileManager1", "org.freedesktop.portal.Desktop",
-                                     "org.gnome.SessionManager"}));
+                                    {"org.freedesktop.FileManager1", "org.gnome.SessionManager"}));
     ASSERT_TRUE(buses_.StartService("system", "system", {"org.freedesktop.login1"}));
+  }
+
+  // Applications of the test's own (XDG folders in the temporary folder, none
+  // of the machine's): text files open with a handler that appends each file it
+  // is given to the file "opened", and stays open as a program would.
+  void InstallTextHandler() {
+    const auto &temp = buses_.temp();
+    environment_.set("XDG_DATA_HOME", temp / "data")
+        .set("XDG_DATA_DIRS", temp.Folder("system-data"))
+        .set("XDG_CONFIG_HOME", temp.Folder("config"))
+        .set("XDG_CONFIG_DIRS", temp.Folder("system-config"))
+        .set("XDG_CURRENT_DESKTOP", std::nullopt);
+    temp.File("data/mime/globs2", "50:text/plain:*.txt\n");
+    const std::string handler = temp.Script(
+        "bin/text-handler", "printf '%s\\n' \"$1\" >> \"" + temp / "opened" + "\"\nexec sleep 1\n");
+    temp.File("data/applications/test-texts.desktop",
+              "[Desktop Entry]\nType=Application\nName=Texts\nExec=\"" + handler + "\" %f\n");
+    temp.File("config/mimeapps.list", "[Default Applications]\ntext/plain=test-texts.desktop\n");
+  }
+
+  // The files the handler was given, once it has been given count of them.
+  std::string Opened(size_t count) const {
+    const std::string record = buses_.temp() / "opened";
+    std::string text;
+    for (int i = 0; i < 500; ++i) {
+      std::ifstream opened(record);
+      std::stringstream lines;
+      lines << opened.rdbuf();
+      text = lines.str();
+      if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= count) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return text;
   }
 
   // Waits for a record to have the lines expected (calls are recorded as they
@@ -58,6 +92,7 @@ class DesktopEvents : public ::testing::Test {
 
 TEST_F(DesktopEvents, FileManagerCommandsReachTheirServices) {
   StartDesktop();
+  InstallTextHandler();
   const auto &temp = buses_.temp();
   const std::string file = temp.File("docs/notes one.txt", "n");
   const std::string folder = temp.Folder("docs/inner");
@@ -68,9 +103,9 @@ TEST_F(DesktopEvents, FileManagerCommandsReachTheirServices) {
   ASSERT_EQ(AEFinderOpenSelection(Ptr(FileSpecOf(file))), noErr);
   ASSERT_EQ(AEFinderUpdateItem(Ptr(FileSpecOf(file))), noErr);
   ASSERT_EQ(AEFinderQuitAll(), noErr);
+  EXPECT_EQ(Opened(1), file + "\n");
   EXPECT_EQ(Session(), "ShowItems [" + base + "/notes%20one.txt]\n"
                        "ShowFolders [" + base + "/inner]\n"
-                       "OpenURI  " + base + "/notes%20one.txt {}\n"
                        "Logout 0\n");
 
   ASSERT_EQ(AEFinderShutDown(), noErr);
@@ -98,26 +133,20 @@ TEST_F(DesktopEvents, MissingServicesAndItems) {
   EXPECT_EQ(AEFinderUpdateItem(nullptr), paramErr);
 }
 
-// Without the portal, files open through xdg-open: here a stand-in found in
-// PATH that records what it was given, and answers as the test tells it.
-TEST_F(DesktopEvents, WithoutThePortalXdgOpenOpensFiles) {
+// A file opens with the default application that the desktop's mimeapps.list
+// names; one that nothing opens is not handled, and nothing is started.
+TEST_F(DesktopEvents, FilesOpenWithTheirDefaultApplications) {
+  InstallTextHandler();
   const auto &temp = buses_.temp();
-  const std::string record = temp / "opened";
-  temp.File("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> " + record +
-                                "\n[ -e " + temp.path() + "/refuse ] && exit 4\nexit 0\n");
-  chmod((temp / "bin/xdg-open").c_str(), 0755);
-  environment_.set("PATH", temp / "bin");
-  const FSSpec file = FileSpecOf(temp.File("report one.txt", "r"));
-  ASSERT_EQ(AEFinderOpenFSSpec(&file), noErr);
-  temp.File("refuse", "");
-  EXPECT_EQ(AEFinderOpenFSSpec(&file), errAEEventNotHandled);
-  std::ifstream opened(record);
-  std::stringstream text;
-  text << opened.rdbuf();
-  const std::string uri = "file://" + temp.path() + "/report%20one.txt\n";
-  EXPECT_EQ(text.str(), uri + uri);
-  environment_.set("PATH", temp / "nowhere");
-  EXPECT_EQ(AEFinderOpenFSSpec(&file), errAEEventNotHandled);
+  const std::string report = temp.File("report one.txt", "r");
+  ASSERT_EQ(AEFinderOpenFSSpec(Ptr(FileSpecOf(report))), noErr);
+  EXPECT_EQ(Opened(1), report + "\n");
+  EXPECT_EQ(AEFinderOpenFSSpec(Ptr(FileSpecOf(temp.File("picture.xyz", "\x01\x02")))),
+            errAEEventNotHandled);
+  // A handler whose program is gone opens nothing.
+  std::filesystem::remove(temp / "bin/text-handler");
+  EXPECT_EQ(AEFinderOpenFSSpec(Ptr(FileSpecOf(report))), errAEEventNotHandled);
+  EXPECT_EQ(Opened(1), report + "\n");
 }
 
 TEST_F(DesktopEvents, NotificationsForTheUser) {
@@ -179,7 +208,39 @@ TEST_F(DesktopEvents, LaunchingWithDocuments) {
   EXPECT_EQ(SimpleLaunchApplication(&notProgram, true), permErr);
   EXPECT_EQ(SimpleLaunchApplicationWithDocuments(Ptr(FileSpecOf(program)), documents, 0, false), paramErr);
   EXPECT_EQ(SimpleLaunchApplicationWithDocuments(nullptr, documents, 1, false), paramErr);
+}
+
+// An application found by the creator its program file carries: the programs
+// of the desktop entries are the applications the desktop knows.
+TEST_F(DesktopEvents, LaunchingByCreator) {
+  InstallTextHandler();
+  const auto &temp = buses_.temp();
+  const OSType creator = VIGIL_FOUR_CHAR_CODE('V', 't', 's', 't');
+  const FSSpec documents[] = {FileSpecOf(temp.File("one.txt", "1")),
+                              FileSpecOf(temp.File("two.txt", "2"))};
+  EXPECT_EQ(OpenApplicationWithFilesByCreator(creator, 2, documents, false), nsvErr);
+
+  const std::string program =
+      temp.Script("bin/lister", "printf '%s\\n' \"$@\" > \"$0.out.tmp\"\nmv \"$0.out.tmp\" \"$0.out\"\n");
+  temp.File("data/applications/test-lister.desktop",
+            "[Desktop Entry]\nType=Application\nName=Lister\nExec=\"" + program + "\" %F\n");
+  EXPECT_EQ(OpenApplicationWithFilesByCreator(creator, 2, documents, false), nsvErr);
+  FInfo finderInfo{};
+  finderInfo.fdType = VIGIL_FOUR_CHAR_CODE('A', 'P', 'P', 'L');
+  finderInfo.fdCreator = creator;
+  ASSERT_EQ(FSpSetFInfo(Ptr(FileSpecOf(program)), &finderInfo), noErr);
+
+  ASSERT_EQ(OpenApplicationWithDocumentsByCreatorCustom(creator, 2, documents, false, 0), noErr);
+  const std::string output = program + ".out";
+  for (int i = 0; i < 500 && !std::filesystem::exists(output); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::ifstream written(output);
+  std::stringstream text;
+  text << written.rdbuf();
+  EXPECT_EQ(text.str(), temp / "one.txt\n" + temp / "two.txt\n");
   EXPECT_EQ(OpenApplicationWithFilesByCreator(VIGIL_FOUR_CHAR_CODE('Z', 'z', 'z', 'z'), 1, documents, false), nsvErr);
+  EXPECT_EQ(OpenApplicationWithFilesByCreator(creator, 0, documents, false), paramErr);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 """A stand-in for desktop services in tests: owns the given names on a private
-message bus, answers every method call made to them at once (OpenURI with a
-request path, everything else with an empty answer) and writes each call as one
-line to the record file: the member, then its arguments.
+message bus, answers every method call made to them at once with an empty
+answer and writes each call as one line to the record file: the member, then
+its arguments.
 
     recording_bus_service.py session|system RECORD NAME...
 
@@ -38,8 +38,6 @@ def on_message(connection, message):
     with open(record_path, "a", encoding="utf-8") as record:
         record.write(f"{message.get_member()} {arguments}".rstrip() + "\n")
     reply = dbus.lowlevel.MethodReturnMessage(message)
-    if message.get_member() == "OpenURI":
-        reply.append(dbus.ObjectPath("/org/freedesktop/portal/desktop/request/1/t"), signature="o")
     connection.send_message(reply)
     return dbus.lowlevel.HANDLER_RESULT_HANDLED
 

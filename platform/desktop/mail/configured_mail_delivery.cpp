@@ -3,8 +3,8 @@
 #include "platform/desktop/mail/internet_message.hpp"
 #include "platform/desktop/mail/mail_passwords.hpp"
 #include "platform/desktop/mail/mail_transports.hpp"
-#include "platform/desktop/xdg/program_search.hpp"
 #include "platform/desktop/localized_strings.hpp"
+#include "platform/xdg/program_search.hpp"
 #include "platform/desktop/preferences.hpp"
 #include "platform/desktop/terminal_text.hpp"
 

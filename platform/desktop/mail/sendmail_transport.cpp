@@ -1,6 +1,6 @@
 #include "platform/desktop/child_processes.hpp"
 #include "platform/desktop/mail/mail_transports.hpp"
-#include "platform/desktop/xdg/program_search.hpp"
+#include "platform/xdg/program_search.hpp"
 
 namespace vigil::desktop::mail {
 

@@ -3,7 +3,7 @@
 // desktop entries declare).
 #pragma once
 
-#include "platform/desktop/xdg/desktop_entries.hpp"
+#include "platform/xdg/desktop_entries.hpp"
 
 #include <optional>
 #include <string>
@@ -18,5 +18,12 @@ namespace vigil::desktop::xdg {
 // type, leaving out the Removed Associations of every file read so far. When
 // nothing opens the type itself, its parent types are tried in order.
 std::optional<DesktopEntry> DefaultApplicationFor(const std::string &mimeType);
+
+// Opens an existing file (an absolute path) as a double-click in a file manager
+// does: starts the default application of its type with it, detached. True once
+// the application's program was executed; false when nothing opens the type,
+// the entry's command line cannot be made, or its program is missing or cannot
+// run.
+bool OpenWithDefaultApplication(const std::string &absolutePath);
 
 }  // namespace vigil::desktop::xdg

@@ -1,9 +1,13 @@
-#include "platform/desktop/xdg/desktop_entries.hpp"
+#include "platform/xdg/desktop_entries.hpp"
 
-#include "platform/desktop/xdg/program_search.hpp"
+#include "platform/xdg/program_search.hpp"
+#include "platform/xdg/xdg_directories.hpp"
 #include "platform/files/file_uris.hpp"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <string_view>
 
 namespace vigil::desktop::xdg {
@@ -115,9 +119,55 @@ std::optional<DesktopEntry> ReadDesktopEntry(const std::string &path) {
   return entry;
 }
 
+DesktopFiles ListDesktopFiles() {
+  DesktopFiles list;
+  std::set<std::string> seen;
+  for (const std::string &folder : AllDataDirs()) {
+    const std::filesystem::path applications = folder + "/applications";
+    list.folders.push_back(applications);
+    std::error_code error;
+    std::vector<DesktopFile> found;
+    for (std::filesystem::recursive_directory_iterator it(applications, error), end;
+         !error && it != end; it.increment(error)) {
+      if (it->is_directory(error)) list.folders.push_back(it->path());
+      if (it->path().extension() != ".desktop") continue;
+      std::string id = it->path().lexically_relative(applications).string();
+      std::replace(id.begin(), id.end(), '/', '-');
+      found.push_back({std::move(id), it->path()});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const DesktopFile &a, const DesktopFile &b) { return a.id < b.id; });
+    for (DesktopFile &file : found) {
+      if (seen.insert(file.id).second) list.files.push_back(std::move(file));
+    }
+  }
+  return list;
+}
+
 bool IsLaunchable(const DesktopEntry &entry) {
   return entry.type == "Application" && !entry.hidden && !entry.exec.empty() &&
          (entry.tryExec.empty() || FindProgram(entry.tryExec).has_value());
+}
+
+std::optional<std::vector<std::string>> FixedExecWords(const DesktopEntry &entry) {
+  const auto words = SplitExec(entry.exec);
+  if (!words) return std::nullopt;
+  std::vector<std::string> fixed;
+  for (const Word &word : *words) {
+    // Field codes are not expanded inside quotes; %% is a plain percent sign.
+    std::string text;
+    bool fieldCode = false;
+    for (size_t i = 0; i < word.text.size() && !fieldCode; ++i) {
+      if (!word.quoted && word.text[i] == '%' && i + 1 < word.text.size()) {
+        fieldCode = word.text[++i] != '%';
+      }
+      text += word.text[i];
+    }
+    if (fieldCode) break;
+    fixed.push_back(word.quoted ? word.text : std::move(text));
+  }
+  if (fixed.empty() || fixed.front().empty()) return std::nullopt;
+  return fixed;
 }
 
 std::optional<std::vector<std::string>> ExpandExec(const DesktopEntry &entry,

@@ -1,12 +1,13 @@
-#include "platform/desktop/xdg/default_applications.hpp"
+#include "platform/xdg/default_applications.hpp"
 
-#include "platform/desktop/xdg/mime_types.hpp"
-#include "platform/desktop/xdg/xdg_directories.hpp"
+#include "platform/xdg/detached_launch.hpp"
+#include "platform/xdg/mime_types.hpp"
+#include "platform/xdg/program_search.hpp"
+#include "platform/xdg/xdg_directories.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -88,29 +89,6 @@ std::optional<DesktopEntry> InstalledEntry(const std::string &id) {
   return std::nullopt;
 }
 
-// Every desktop file ID of the applications folders, most important first.
-std::vector<std::string> AllDesktopFileIds() {
-  std::vector<std::string> ids;
-  std::set<std::string> seen;
-  for (const std::string &folder : AllDataDirs()) {
-    const std::filesystem::path applications = folder + "/applications";
-    std::error_code error;
-    std::vector<std::string> found;
-    for (std::filesystem::recursive_directory_iterator it(applications, error), end;
-         !error && it != end; it.increment(error)) {
-      if (it->path().extension() != ".desktop") continue;
-      std::string id = it->path().lexically_relative(applications).string();
-      std::replace(id.begin(), id.end(), '/', '-');
-      found.push_back(std::move(id));
-    }
-    std::sort(found.begin(), found.end());
-    for (std::string &id : found) {
-      if (seen.insert(id).second) ids.push_back(std::move(id));
-    }
-  }
-  return ids;
-}
-
 std::optional<DesktopEntry> ApplicationForExactType(const std::string &type,
                                                     const std::vector<MimeAppsList> &lists) {
   for (const MimeAppsList &list : lists) {
@@ -132,9 +110,9 @@ std::optional<DesktopEntry> ApplicationForExactType(const std::string &type,
       }
     }
   }
-  for (const std::string &id : AllDesktopFileIds()) {
-    if (removed.contains(id)) continue;
-    auto entry = InstalledEntry(id);
+  for (const DesktopFile &file : ListDesktopFiles().files) {
+    if (removed.contains(file.id)) continue;
+    auto entry = InstalledEntry(file.id);
     if (entry && std::find(entry->mimeTypes.begin(), entry->mimeTypes.end(), type) !=
                      entry->mimeTypes.end()) {
       return entry;
@@ -152,6 +130,15 @@ std::optional<DesktopEntry> DefaultApplicationFor(const std::string &mimeType) {
     if (auto entry = ApplicationForExactType(parent, lists)) return entry;
   }
   return std::nullopt;
+}
+
+bool OpenWithDefaultApplication(const std::string &absolutePath) {
+  const auto application = DefaultApplicationFor(MimeTypeOfFile(absolutePath));
+  if (!application) return false;
+  const auto command = ExpandExec(*application, absolutePath);
+  if (!command) return false;
+  const auto program = FindProgram(command->front());
+  return program && LaunchDetached(*program, *command, application->workingDirectory);
 }
 
 }  // namespace vigil::desktop::xdg

@@ -1,4 +1,4 @@
-#include "platform/desktop/xdg/desktop_entries.hpp"
+#include "platform/xdg/desktop_entries.hpp"
 
 #include "tests/support/temp_folder.hpp"
 
@@ -68,6 +68,26 @@ TEST(DesktopEntries, ExecExpansion) {
   for (const Case &c : cases) {
     entry.exec = c.exec;
     EXPECT_EQ(ExpandExec(entry, file), c.expected) << c.exec;
+  }
+}
+
+TEST(DesktopEntries, FixedExecWordsEndAtTheFirstFieldCode) {
+  struct Case {
+    const char *exec;
+    std::optional<Arguments> expected;
+  } cases[] = {
+      {"viewer %f", Arguments{"viewer"}},
+      {"viewer --new-window %U --other", Arguments{"viewer", "--new-window"}},
+      {"python3 /opt/tool.py", Arguments{"python3", "/opt/tool.py"}},
+      {"\"/opt/my app/run\" \"%f\" 100%% --open=%f", Arguments{"/opt/my app/run", "%f", "100%"}},
+      {"%f viewer", std::nullopt},
+      {"viewer \"unterminated", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case &c : cases) {
+    DesktopEntry entry;
+    entry.exec = c.exec;
+    EXPECT_EQ(FixedExecWords(entry), c.expected) << c.exec;
   }
 }
 

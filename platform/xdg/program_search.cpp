@@ -1,4 +1,4 @@
-#include "platform/desktop/xdg/program_search.hpp"
+#include "platform/xdg/program_search.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>

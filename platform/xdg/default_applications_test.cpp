@@ -1,5 +1,5 @@
-#include "platform/desktop/xdg/default_applications.hpp"
-#include "platform/desktop/xdg/mime_types.hpp"
+#include "platform/xdg/default_applications.hpp"
+#include "platform/xdg/mime_types.hpp"
 
 #include "tests/support/scoped_environment.hpp"
 #include "tests/support/temp_folder.hpp"

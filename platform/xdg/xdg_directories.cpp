@@ -1,4 +1,4 @@
-#include "platform/desktop/xdg/xdg_directories.hpp"
+#include "platform/xdg/xdg_directories.hpp"
 
 #include <pwd.h>
 #include <unistd.h>

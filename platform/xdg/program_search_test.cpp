@@ -1,4 +1,4 @@
-#include "platform/desktop/xdg/program_search.hpp"
+#include "platform/xdg/program_search.hpp"
 
 #include "tests/support/scoped_environment.hpp"
 #include "tests/support/temp_folder.hpp"

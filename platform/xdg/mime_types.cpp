@@ -1,6 +1,6 @@
-#include "platform/desktop/xdg/mime_types.hpp"
+#include "platform/xdg/mime_types.hpp"
 
-#include "platform/desktop/xdg/xdg_directories.hpp"
+#include "platform/xdg/xdg_directories.hpp"
 
 #include <fnmatch.h>
 #include <sys/stat.h>
