@@ -8,6 +8,7 @@
 #include "platform/files/item_changes.h"
 #include "platform/files/item_locator.hpp"
 #include "platform/files/open_forks.h"
+#include "platform/files/resource_fork_format.hpp"
 #include "platform/resources/resource_chain.hpp"
 
 #include <fcntl.h>
@@ -65,7 +66,11 @@ OSErr CreateFileWithInfo(const std::string &path, OSType creator, OSType fileTyp
 OSErr CheckNoResources(const std::string &path) {
   const vigil::files::CompanionFile companion = vigil::files::ReadCompanion(path);
   if (companion.state == vigil::files::CompanionFile::kDamaged) return mapReadErr;
-  return vigil::files::ResourceForkIsEmpty(companion.companion.resourceFork) ? noErr : dupFNErr;
+  const std::vector<uint8_t> &fork = companion.companion.resourceFork;
+  if (fork.empty()) return noErr;
+  const auto map = vigil::files::ParseResourceFork(fork);
+  if (!map) return mapReadErr;
+  return map->entries.empty() ? noErr : dupFNErr;
 }
 
 OSErr CreateLocated(OSErr located, const std::string &path, const struct stat &status,

@@ -11,6 +11,7 @@
 #include "platform/core/base_types.h"
 #include "platform/core/result_codes.h"
 #include "platform/files/file_manager_types.h"
+#include "platform/files/open_forks.h" /* permissions */
 
 #ifdef __cplusplus
 extern "C" {
