@@ -29,8 +29,9 @@ OSErr ProgramTexts(SInt16 resourceID, Handle *outText) {
 
 class TextResources : public testing::Test {
  protected:
-  void SetUp() override { SetTextResourceLookup(ProgramTexts); }
-  void TearDown() override { SetTextResourceLookup(nullptr); }
+  void SetUp() override { chainLookup_ = SetTextResourceLookup(ProgramTexts); }
+  void TearDown() override { SetTextResourceLookup(chainLookup_); }
+  TextResourceLookup chainLookup_ = nullptr;
 };
 
 std::string Contents(Handle h) { return std::string(*h, strnlen(*h, std::size_t(GetHandleSize(h)))); }
