@@ -136,7 +136,14 @@ OSErr FSpWriteResourceData(const FSSpec *file, ResType type, SInt16 id, ConstStr
   OSErr error = noErr;
   Handle block = TempNewHandle(length, &error);
   if (block == nullptr) return memFullErr;
-  if (data != nullptr && length > 0) std::memcpy(*block, data, static_cast<size_t>(length));
+  // Without data the resource is zeros, never whatever the block held before.
+  if (length > 0) {
+    if (data != nullptr) {
+      std::memcpy(*block, data, static_cast<size_t>(length));
+    } else {
+      std::memset(*block, 0, static_cast<size_t>(length));
+    }
+  }
 
   Handle existing = LookUpUnloaded([=] { return Get1Resource(type, id); }, &error);
   if (existing != nullptr) {

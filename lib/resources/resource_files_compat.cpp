@@ -87,8 +87,7 @@ OSErr FindApplicationIconResourceID(SInt16 *outID) {
 OSErr DetachINIT(void) {
   const SInt16 count = Count1Resources(kSystemExtension);
   for (SInt16 index = 1; index <= count; ++index) {
-    // Detaching takes the resource out of the list, so the next one moves up.
-    Handle code = Get1IndResource(kSystemExtension, 1);
+    Handle code = Get1IndResource(kSystemExtension, index);
     if (code == nullptr) return resNotFound;
     DetachResource(code);
     HLock(code);

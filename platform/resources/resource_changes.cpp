@@ -85,9 +85,13 @@ void SetResAttrs(Handle theResource, ResAttributes attrs) {
 void AddResource(Handle theData, ResType theType, ResID theID, ConstStr255Param name) {
   ResourceState &state = ResourceState::Get();
   ResourceFile *file = state.CurrentFile();
+  if (file == nullptr) {
+    SetResError(resFNotFound);
+    return;
+  }
   GetHandleSize(theData);
   if (theData == nullptr || MemError() != noErr || state.Owner(theData) != nullptr ||
-      file == nullptr || file->Find(theType, theID) != nullptr) {
+      file->Find(theType, theID) != nullptr) {
     SetResError(addResFailed);
     return;
   }
