@@ -169,9 +169,9 @@ OSErr ResourceState::Open(const std::string &path, bool writable, SInt16 *refNum
   file->path = path;
   file->key = key;
   file->writable = writable;
-  const files::CompanionFile companion = files::ReadCompanion(path);
+  files::CompanionFile companion = files::ReadCompanion(path);
   if (companion.state == files::CompanionFile::kDamaged) return mapReadErr;
-  file->stored = companion.companion.resourceFork;
+  file->stored = std::move(companion.companion.resourceFork);
   if (!file->stored.empty()) {
     auto map = files::ParseResourceFork(file->stored);
     if (!map) return mapReadErr;
