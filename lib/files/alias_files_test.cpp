@@ -8,6 +8,7 @@
 #include "platform/resources/resources.h"
 #include "platform/text/cf_base.h"
 #include "tests/support/file_references.hpp"
+#include "tests/support/pascal_strings.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <cstring>
@@ -18,6 +19,7 @@
 
 namespace {
 
+using vigil::test::PString;
 using vigil::testing::FileSpecOf;
 using vigil::testing::PathOf;
 using vigil::testing::RefOf;
@@ -27,10 +29,6 @@ constexpr OSType kType = 0x54455354;     // 'TEST'
 constexpr OSType kCreator = 0x43524541;  // 'CREA'
 constexpr UInt16 kTargetFlags = kHasBundle | kIsInvisible;
 
-std::string Pascal(const std::string &text) { return static_cast<char>(text.size()) + text; }
-const unsigned char *P(const std::string &pascal) {
-  return reinterpret_cast<const unsigned char *>(pascal.data());
-}
 
 class AliasFiles : public ::testing::Test {
  protected:
@@ -111,7 +109,7 @@ TEST_F(AliasFiles, TripleAliasFilesCarryTheTargetsFlagsOrExactlyTheAliasFlag) {
   }
   for (const std::string &name : {std::string("short"), std::string(40, 'l')}) {
     ASSERT_EQ(HCreateFinderAliasFile(targetSpec.vRefNum, targetSpec.parID, targetSpec.name,
-                                     folderSpec.vRefNum, aliasesID, P(Pascal(name))),
+                                     folderSpec.vRefNum, aliasesID, PString(name).get()),
               noErr)
         << name;
     EXPECT_EQ(InfoOf(aliases + "/" + name).fdFlags, kTargetFlags | kIsAlias) << name;

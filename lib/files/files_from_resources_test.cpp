@@ -8,6 +8,7 @@
 #include "platform/memory/handles.h"
 #include "platform/resources/resources.h"
 #include "tests/support/file_references.hpp"
+#include "tests/support/pascal_strings.hpp"
 #include "tests/support/scoped_environment.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -22,6 +23,7 @@
 
 namespace {
 
+using vigil::test::PString;
 using vigil::testing::FileSpecOf;
 using vigil::testing::TempFolder;
 
@@ -38,10 +40,6 @@ std::string Contents(const std::string &path) {
   return out.str();
 }
 
-std::string Pascal(const std::string &text) { return static_cast<char>(text.size()) + text; }
-const unsigned char *P(const std::string &pascal) {
-  return reinterpret_cast<const unsigned char *>(pascal.data());
-}
 
 TEST(FilesFromResources, PictureFilesStartWith512ZeroBytes) {
   TempFolder folder;
@@ -68,7 +66,7 @@ class BuildingFiles : public ::testing::Test {
     environment.set("TMPDIR", standard.path());
     // The program's resources: a data-fork template and a whole resource fork.
     const FSSpec program = FileSpecOf(programFolder.File("program"));
-    ASSERT_EQ(FSpWriteResourceData(&program, kTemplate, 1, P(Pascal("Template")), "template", 8, 0),
+    ASSERT_EQ(FSpWriteResourceData(&program, kTemplate, 1, PString("Template").get(), "template", 8, 0),
               noErr);
     ASSERT_EQ(FSpWriteResourceData(&program, kTemplate, 2, nullptr, "unnamed", 7, 0), noErr);
     const std::string name;
@@ -95,7 +93,7 @@ class BuildingFiles : public ::testing::Test {
 };
 
 TEST_F(BuildingFiles, BuildsBothForksNamedAfterTheResourceAndHonoursTheFlags) {
-  ASSERT_EQ(Build(0, P(Pascal("Template"))), noErr);
+  ASSERT_EQ(Build(0, PString("Template").get()), noErr);
   const std::string built = standard / "Template";
   EXPECT_EQ(Contents(built), "template");
   const FSSpec file = FileSpecOf(built);

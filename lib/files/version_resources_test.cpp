@@ -5,6 +5,7 @@
 #include "platform/memory/zone_limit.hpp"
 #include "platform/resources/resources.h"
 #include "tests/support/file_references.hpp"
+#include "tests/support/pascal_strings.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <string>
@@ -13,23 +14,20 @@
 
 namespace {
 
+using vigil::test::PString;
 using vigil::testing::FileSpecOf;
 
 constexpr ResType kVersion = VIGIL_FOUR_CHAR_CODE('v', 'e', 'r', 's');
 
-std::string Pascal(const std::string &text) { return static_cast<char>(text.size()) + text; }
-const unsigned char *P(const std::string &pascal) {
-  return reinterpret_cast<const unsigned char *>(pascal.data());
-}
 std::string Text(const Str255 pascal) { return std::string(pascal + 1, pascal + 1 + pascal[0]); }
 
 TEST(VersionResources, WhatIsSetReadsBackFromA518ByteResource) {
   vigil::testing::TempFolder folder;
   const FSSpec file = FileSpecOf(folder.File("app"));
-  ASSERT_EQ(FSpSetVersion(&file, 1, 0x01234567, 3, P(Pascal("1.2.3")),
-                          P(Pascal("1.2.3, (c) The Makers")), P(Pascal("name"))),
+  ASSERT_EQ(FSpSetVersion(&file, 1, 0x01234567, 3, PString("1.2.3").get(),
+                          PString("1.2.3, (c) The Makers").get(), PString("name").get()),
             noErr);
-  ASSERT_EQ(FSpSetVersion(&file, 2, 0x02000000, -1, P(Pascal("2.0")), nullptr, nullptr), noErr);
+  ASSERT_EQ(FSpSetVersion(&file, 2, 0x02000000, -1, PString("2.0").get(), nullptr, nullptr), noErr);
   UInt32 version = 0;
   SInt16 region = 0;
   Str255 shortVersion;

@@ -9,6 +9,7 @@
 #include "platform/memory/zones.h"
 #include "platform/resources/resources.h"
 #include "tests/support/file_references.hpp"
+#include "tests/support/memory_limit_sweep.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <functional>
@@ -19,35 +20,10 @@
 namespace {
 
 using vigil::testing::FileSpecOf;
+using vigil::testing::RunUnderLimits;
 
 constexpr ResType kData = VIGIL_FOUR_CHAR_CODE('D', 'A', 'T', 'A');
 
-// Runs an operation under each limit until it succeeds; answers the number of
-// limits that ran out.
-int RunUnderLimits(const std::function<OSErr()> &operation) {
-  const THz zones[] = {ApplicationZone(), TempZone()};
-  int shortfalls = 0;
-  for (Size extra = 0; extra < 64 * 1024; extra += 64) {
-    Size limits[2];
-    Size inUse[2];
-    for (int i = 0; i < 2; ++i) {
-      limits[i] = ZoneGetLimit(zones[i]);
-      inUse[i] = ZoneBytesInUse(zones[i]);
-      ZoneSetLimit(zones[i], inUse[i] + extra);
-    }
-    const OSErr error = operation();
-    for (int i = 0; i < 2; ++i) {
-      ZoneSetLimit(zones[i], limits[i]);
-      EXPECT_EQ(ZoneBytesInUse(zones[i]), inUse[i]) << "left behind with " << extra << " bytes";
-    }
-    if (error == noErr) return shortfalls;
-    EXPECT_EQ(error, memFullErr) << "with " << extra << " bytes";
-    if (error != memFullErr) return shortfalls;
-    ++shortfalls;
-  }
-  ADD_FAILURE() << "never succeeded";
-  return shortfalls;
-}
 
 TEST(MemoryLimits, EveryRoutineAnswersNoMemoryCleanly) {
   vigil::testing::TempFolder folder;
@@ -114,7 +90,7 @@ TEST(MemoryLimits, EveryRoutineAnswersNoMemoryCleanly) {
   };
   for (const auto &test : cases) {
     SCOPED_TRACE(test.what);
-    EXPECT_GT(RunUnderLimits(test.operation), 0);
+    EXPECT_GT(RunUnderLimits(test.operation, noErr, 64), 0);
   }
   // Whatever ran out of memory left the files as the successful runs made them.
   char buffer[4] = {};

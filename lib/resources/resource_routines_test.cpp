@@ -10,6 +10,7 @@
 #include "platform/memory/zone_limit.hpp"
 #include "platform/resources/resources.h"
 #include "tests/support/file_references.hpp"
+#include "tests/support/pascal_strings.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 
 namespace {
 
+using vigil::test::PString;
 using vigil::testing::FileSpecOf;
 using vigil::testing::TempFolder;
 
@@ -30,10 +32,6 @@ constexpr ResType kOther = VIGIL_FOUR_CHAR_CODE('O', 'T', 'H', 'R');
 constexpr ResType kFileReference = VIGIL_FOUR_CHAR_CODE('F', 'R', 'E', 'F');
 constexpr ResType kInit = VIGIL_FOUR_CHAR_CODE('I', 'N', 'I', 'T');
 
-std::string Pascal(const std::string &text) { return static_cast<char>(text.size()) + text; }
-const unsigned char *P(const std::string &pascal) {
-  return reinterpret_cast<const unsigned char *>(pascal.data());
-}
 std::string BytesOf(Handle h) { return std::string(*h, static_cast<size_t>(GetHandleSize(h))); }
 
 class ResourceRoutines : public ::testing::Test {
@@ -46,8 +44,7 @@ class ResourceRoutines : public ::testing::Test {
                   const std::vector<std::tuple<ResType, SInt16, std::string, std::string>> &items) {
     const FSSpec file = FileSpecOf(folder.File(name));
     for (const auto &[type, id, resourceName, data] : items) {
-      const std::string pascal = Pascal(resourceName);
-      EXPECT_EQ(FSpWriteResourceData(&file, type, id, P(pascal), data.data(),
+      EXPECT_EQ(FSpWriteResourceData(&file, type, id, PString(resourceName).get(), data.data(),
                                      static_cast<long>(data.size()), 0),
                 noErr);
     }
@@ -94,7 +91,7 @@ TEST_F(ResourceRoutines, TemporaryCopiesAreIndependentOfTheMapAndAbsentOnesLeave
   EXPECT_EQ(std::string(name + 1, name + 1 + name[0]), "first");
   EXPECT_EQ(attributes, 0);
   DisposeHandle(copy);
-  ASSERT_EQ(GetNamedTempResource(kData, P(Pascal("first")), &copy), noErr);
+  ASSERT_EQ(GetNamedTempResource(kData, PString("first").get(), &copy), noErr);
   DisposeHandle(copy);
   EXPECT_EQ(Get1IndexedTempResource(kData, 2, &copy), resNotFound);
 }
@@ -127,7 +124,7 @@ TEST_F(ResourceRoutines, PartialReadsAndWritesCutOrExtendTheResource) {
   EXPECT_EQ(count, 2);
   EXPECT_EQ(ReadResourceData(kData, 1, 98, 4, buffer, &count), inputOutOfBounds);
   EXPECT_EQ(WriteResourceData(kData, 1, nullptr, 10, "WXYZ", 4), noErr);
-  EXPECT_EQ(WriteResourceData(kData, 2, P(Pascal("new")), 10, "WXYZ", 4), noErr);
+  EXPECT_EQ(WriteResourceData(kData, 2, PString("new").get(), 10, "WXYZ", 4), noErr);
   CloseResFile(CurResFile());
   EXPECT_EQ(Read(file, kData, 1), std::string(10, 'd') + "WXYZ");
   EXPECT_EQ(Read(file, kData, 2), std::string(10, '\0') + "WXYZ");
@@ -155,7 +152,7 @@ TEST_F(ResourceRoutines, ReplaceResourceKeepsTheOldOneWhenTheAddFails) {
   const FSSpec file = FileWith("file", {{kData, 1, "old", "old"}, {kOther, 1, "", "other"}});
   Open(file);
   Handle alreadyAResource = Get1Resource(kOther, 1);
-  EXPECT_EQ(ReplaceResource(alreadyAResource, kData, 1, P(Pascal("new"))), addResFailed);
+  EXPECT_EQ(ReplaceResource(alreadyAResource, kData, 1, PString("new").get()), addResFailed);
   Str255 name;
   EXPECT_EQ(Get1ResourceName(kData, 1, name), noErr);
   EXPECT_EQ(std::string(name + 1, name + 1 + name[0]), "old");
@@ -163,7 +160,7 @@ TEST_F(ResourceRoutines, ReplaceResourceKeepsTheOldOneWhenTheAddFails) {
 
   Handle replacement = NewHandle(3);
   std::memcpy(*replacement, "new", 3);
-  EXPECT_EQ(ReplaceResource(replacement, kData, 1, P(Pascal("new"))), noErr);
+  EXPECT_EQ(ReplaceResource(replacement, kData, 1, PString("new").get()), noErr);
   EXPECT_EQ(ReplaceResource(NewHandle(0), kData, 9, nullptr), noErr);  // absent: added
   CloseResFile(CurResFile());
   EXPECT_EQ(Read(file, kData, 1), "new");
