@@ -105,11 +105,23 @@ OSErr ResourceState::Attach(Resource &resource, bool loadData) {
   Handle h = NewHandle(loadData ? static_cast<Size>(data.size()) : 0);
   if (h == nullptr) return MemError() != noErr ? MemError() : OSErr(memFullErr);
   if (loadData && !data.empty()) std::memcpy(*h, data.data(), data.size());
+  Claim(resource, h);
+  resource.loaded = loadData;
+  return noErr;
+}
+
+void ResourceState::Claim(Resource &resource, Handle h) {
+  // A block its holder disposed of behind our back may come back as this one:
+  // the resource that had it must not dispose of it again.
+  const auto [entry, added] = owners_.try_emplace(h, &resource);
+  if (!added) {
+    entry->second->handle = nullptr;
+    entry->second->loaded = false;
+    entry->second = &resource;
+  }
+  removed_.erase(h);
   MarkAsResource(h, true);
   resource.handle = h;
-  resource.loaded = loadData;
-  owners_[h] = &resource;
-  return noErr;
 }
 
 OSErr ResourceState::LoadData(Resource &resource) {
@@ -123,10 +135,8 @@ OSErr ResourceState::LoadData(Resource &resource) {
 }
 
 void ResourceState::Adopt(Resource &resource, Handle h) {
-  MarkAsResource(h, true);
-  resource.handle = h;
+  Claim(resource, h);
   resource.loaded = true;
-  owners_[h] = &resource;
 }
 
 void ResourceState::KeepRemoved(Resource &resource) {

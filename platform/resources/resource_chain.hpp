@@ -99,6 +99,8 @@ class ResourceState {
   OSErr Close(SInt16 refNum);
 
  private:
+  void Claim(Resource &resource, Handle h);
+
   std::unordered_map<Handle, Resource *> owners_;
   std::unordered_map<Handle, std::nullptr_t> removed_;
 };
