@@ -5,6 +5,7 @@
 #include "platform/files/errno_result.hpp"
 #include "platform/files/open_fork_table.hpp"
 #include "platform/memory/handles.h"
+#include "platform/resources/stored_forks.hpp"
 
 #include <sys/stat.h>
 
@@ -56,13 +57,25 @@ TypeGroup *ResourceFile::Group(ResType type) {
   return nullptr;
 }
 
+namespace {
+
+uint64_t IndexKey(ResType type, SInt16 id) { return uint64_t{type} << 16 | static_cast<UInt16>(id); }
+
+}  // namespace
+
 Resource *ResourceFile::Find(ResType type, SInt16 id) {
-  TypeGroup *group = Group(type);
-  if (group == nullptr) return nullptr;
-  for (auto &resource : group->resources) {
-    if (resource->id == id) return resource.get();
+  if (index_.empty()) {
+    for (const TypeGroup &group : types) {
+      for (const auto &resource : group.resources) {
+        index_.emplace_back(IndexKey(resource->type, resource->id), resource.get());
+      }
+    }
+    std::sort(index_.begin(), index_.end());
   }
-  return nullptr;
+  const uint64_t key = IndexKey(type, id);
+  const auto found = std::lower_bound(index_.begin(), index_.end(),
+                                      std::pair<uint64_t, Resource *>(key, nullptr));
+  return found != index_.end() && found->first == key ? found->second : nullptr;
 }
 
 ResourceState &ResourceState::Get() {
@@ -105,12 +118,12 @@ OSErr ResourceState::Attach(Resource &resource, bool loadData) {
   Handle h = NewHandle(loadData ? static_cast<Size>(data.size()) : 0);
   if (h == nullptr) return MemError() != noErr ? MemError() : OSErr(memFullErr);
   if (loadData && !data.empty()) std::memcpy(*h, data.data(), data.size());
-  Claim(resource, h);
+  Claim(resource, h, true);
   resource.loaded = loadData;
   return noErr;
 }
 
-void ResourceState::Claim(Resource &resource, Handle h) {
+void ResourceState::Claim(Resource &resource, Handle h, bool fresh) {
   // A block its holder disposed of behind our back may come back as this one:
   // the resource that had it must not dispose of it again.
   const auto [entry, added] = owners_.try_emplace(h, &resource);
@@ -120,7 +133,11 @@ void ResourceState::Claim(Resource &resource, Handle h) {
     entry->second = &resource;
   }
   removed_.erase(h);
-  MarkAsResource(h, true);
+  if (fresh) {
+    HSetState(h, kHandleStateResource);
+  } else {
+    MarkAsResource(h, true);
+  }
   resource.handle = h;
 }
 
@@ -135,7 +152,7 @@ OSErr ResourceState::LoadData(Resource &resource) {
 }
 
 void ResourceState::Adopt(Resource &resource, Handle h) {
-  Claim(resource, h);
+  Claim(resource, h, false);
   resource.loaded = true;
 }
 
@@ -144,6 +161,14 @@ void ResourceState::KeepRemoved(Resource &resource) {
   owners_.erase(resource.handle);
   removed_.emplace(resource.handle, nullptr);
   resource.handle = nullptr;
+}
+
+void ResourceState::Dispose(Resource &resource) {
+  if (resource.handle == nullptr) return;
+  owners_.erase(resource.handle);
+  DisposeHandle(resource.handle);
+  resource.handle = nullptr;
+  resource.loaded = false;
 }
 
 void ResourceState::Forget(Resource &resource) {
@@ -179,13 +204,12 @@ OSErr ResourceState::Open(const std::string &path, bool writable, SInt16 *refNum
   file->path = path;
   file->key = key;
   file->writable = writable;
-  files::CompanionFile companion = files::ReadCompanion(path);
-  if (companion.state == files::CompanionFile::kDamaged) return mapReadErr;
-  file->stored = std::move(companion.companion.resourceFork);
+  if (const OSErr error = ReadStoredFork(path, &file->stored); error != noErr) return error;
   if (!file->stored.empty()) {
     auto map = files::ParseResourceFork(file->stored);
     if (!map) return mapReadErr;
     file->mapAttributes = map->attributes & ~files::kForkChanged;
+    owners_.reserve(owners_.size() + map->entries.size());
     for (files::ForkEntry &entry : map->entries) {
       TypeGroup *group = file->Group(entry.type);
       if (group == nullptr) group = &file->types.emplace_back(TypeGroup{entry.type, {}});
@@ -258,12 +282,7 @@ OSErr ResourceState::Close(SInt16 refNum) {
   if (--file.opens > 0) return noErr;
   const OSErr error = Update(file);
   for (TypeGroup &group : file.types) {
-    for (auto &resource : group.resources) {
-      if (resource->handle == nullptr) continue;
-      const Handle h = resource->handle;
-      Forget(*resource);
-      DisposeHandle(h);
-    }
+    for (auto &resource : group.resources) Dispose(*resource);
   }
   files::RemoveOpenFork(refNum);
   const auto next = chain.erase(found);

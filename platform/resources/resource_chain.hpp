@@ -62,6 +62,12 @@ struct ResourceFile {
 
   TypeGroup *Group(ResType type);
   Resource *Find(ResType type, SInt16 id);
+  // To be called whenever a resource comes, goes or changes its ID.
+  void IDsChanged() { index_.clear(); }
+
+ private:
+  // (type, ID) of every resource, sorted, for lookups; rebuilt after changes.
+  std::vector<std::pair<uint64_t, Resource *>> index_;
 };
 
 class ResourceState {
@@ -88,6 +94,8 @@ class ResourceState {
   void Adopt(Resource &resource, Handle h);
   // Forgets a resource's handle, leaving it an ordinary handle.
   void Forget(Resource &resource);
+  // Forgets a resource's handle and disposes of it.
+  void Dispose(Resource &resource);
   // A handle of a removed resource, kept so that releasing it disposes of it.
   void KeepRemoved(Resource &resource);
   bool TakeRemoved(Handle h);
@@ -99,7 +107,7 @@ class ResourceState {
   OSErr Close(SInt16 refNum);
 
  private:
-  void Claim(Resource &resource, Handle h);
+  void Claim(Resource &resource, Handle h, bool fresh);
 
   std::unordered_map<Handle, Resource *> owners_;
   std::unordered_map<Handle, std::nullptr_t> removed_;

@@ -62,6 +62,7 @@ void SetResInfo(Handle theResource, ResID theID, ConstStr255Param name) {
   resource->id = theID;
   if (name != nullptr) resource->name = NameOf(name);
   resource->file->changed = true;
+  resource->file->IDsChanged();
   SetResError(noErr);
 }
 
@@ -111,6 +112,7 @@ void AddResource(Handle theData, ResType theType, ResID theID, ConstStr255Param 
   state.Adopt(*resource, theData);
   group->resources.push_back(std::move(resource));
   file->changed = true;
+  file->IDsChanged();
   SetResError(noErr);
 }
 
@@ -127,6 +129,7 @@ void RemoveResource(Handle theResource) {
   std::erase_if(group->resources, [resource](const auto &kept) { return kept.get() == resource; });
   std::erase_if(file.types, [](const auto &kept) { return kept.resources.empty(); });
   file.changed = true;
+  file.IDsChanged();
   SetResError(noErr);
 }
 
@@ -164,8 +167,7 @@ void ReleaseResource(Handle theResource) {
   Resource *resource = OwnerOr(theResource, resNotFound);
   if (resource == nullptr) return;
   resource->KeepChangedData();
-  state.Forget(*resource);
-  DisposeHandle(theResource);
+  state.Dispose(*resource);
   SetResError(noErr);
 }
 
