@@ -7,11 +7,15 @@
 #include "platform/memory/handles.h"
 #include "platform/memory/zone_limit.hpp"
 #include "tests/support/file_references.hpp"
+#include "tests/support/scoped_tmpfs.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -126,6 +130,51 @@ TEST_F(ResourcesTest, DamagedForksAnswerMapReadErrAndStayAsTheyAre) {
   FSpCreateResFile(&file, 0, 0, 0);
   EXPECT_EQ(ResError(), mapReadErr);
   EXPECT_EQ(vigil::files::ReadCompanion(path).companion.resourceFork, fork);
+}
+
+TEST_F(ResourcesTest, ACompanionThatIsNotAppleDoubleIsADamagedFork) {
+  const std::string path = folder.File("file");
+  std::ofstream(folder / "._file", std::ios::binary) << "not a companion at all";
+  const FSSpec file = FileSpecOf(path);
+  EXPECT_EQ(FSpOpenResFile(&file, fsRdPerm), -1);
+  EXPECT_EQ(ResError(), mapReadErr);
+}
+
+// A write that cannot be finished (the volume is full) answers its error and
+// leaves the fork as it was; the changes stay open to be written again.
+TEST_F(ResourcesTest, AFailedWriteLeavesTheOldForkWhole) {
+  const std::string mountPoint = folder.Folder("volume");
+  vigil::testing::ScopedTmpfs volume(mountPoint);
+  if (!volume.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  const FSSpec file = FileSpecOf(folder.File("volume/file"));
+  SInt16 refNum = FSpOpenResFile(&file, fsRdWrPerm);
+  AddResource(HandleOf(std::string(300'000, 'o')), kText, 1, nullptr);
+  CloseResFile(refNum);
+  ASSERT_EQ(ResError(), noErr);
+  const auto read = [](const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
+  const std::string before = read(folder / "volume/._file");
+
+  refNum = FSpOpenResFile(&file, fsRdWrPerm);
+  AddResource(HandleOf(std::string(900'000, 'n')), kText, 2, nullptr);
+  UpdateResFile(refNum);
+  EXPECT_EQ(ResError(), dskFulErr);
+  EXPECT_EQ(read(folder / "volume/._file"), before);
+  Handle big = Get1Resource(kText, 2);
+  RemoveResource(big);
+  ReleaseResource(big);
+  CloseResFile(refNum);
+  EXPECT_EQ(ResError(), noErr);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mountPoint),
+                          std::filesystem::directory_iterator()),
+            2);  // the file and its companion: no temporary file left behind
+  ASSERT_GT(FSpOpenResFile(&file, fsRdPerm), 0);
+  EXPECT_EQ(GetResourceSizeOnDisk(Get1Resource(kText, 1)), 300'000);
+  EXPECT_EQ(Count1Resources(kText), 1);
 }
 
 TEST_F(ResourcesTest, ChainLookupsSearchFromTheCurrentFileAndOneLookupsOnlyIt) {
