@@ -48,7 +48,13 @@ Handle Answer(Resource *resource) {
 
 template <typename Match>
 Handle FindIn(bool chain, Match match) {
-  for (ResourceFile *file : Searched(chain)) {
+  ResourceState &state = ResourceState::Get();
+  if (!chain) {
+    // The common case, without making a list of one file.
+    ResourceFile *current = state.CurrentFile();
+    return Answer(current != nullptr ? match(*current) : nullptr);
+  }
+  for (ResourceFile *file : state.SearchOrder()) {
     if (Resource *found = match(*file)) return Answer(found);
   }
   return Answer(nullptr);
