@@ -12,6 +12,7 @@
 #include "platform/memory/handles.h"
 #include "platform/memory/zones.h"
 #include "tests/support/file_references.hpp"
+#include "tests/support/memory_limit_sweep.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <functional>
@@ -25,38 +26,13 @@ namespace {
 constexpr FourCharCode kName = VIGIL_FOUR_CHAR_CODE('n', 'a', 'm', 'e');
 
 using vigil::testing::FileSpecOf;
+using vigil::testing::RunUnderLimits;
 
 OSErr PropertyHandler(const AppleEvent *, AppleEvent *reply, SRefCon) {
   const SInt32 value = 9;
   return AEPutParamPtr(reply, keyDirectObject, typeSInt32, &value, sizeof value);
 }
 
-// Runs an operation (which disposes of what it made on success) under each
-// limit until it succeeds; answers the number of limits that ran out.
-int RunUnderLimits(const std::function<OSErr()> &operation, OSErr success = noErr) {
-  const THz zones[] = {ApplicationZone(), TempZone()};
-  int shortfalls = 0;
-  for (Size extra = 0; extra < 64 * 1024; extra += 16) {
-    Size limits[2];
-    Size inUse[2];
-    for (int i = 0; i < 2; ++i) {
-      limits[i] = ZoneGetLimit(zones[i]);
-      inUse[i] = ZoneBytesInUse(zones[i]);
-      ZoneSetLimit(zones[i], inUse[i] + extra);
-    }
-    const OSErr error = operation();
-    for (int i = 0; i < 2; ++i) {
-      ZoneSetLimit(zones[i], limits[i]);
-      EXPECT_EQ(ZoneBytesInUse(zones[i]), inUse[i]) << "left behind with " << extra << " bytes";
-    }
-    if (error == success) return shortfalls;
-    EXPECT_EQ(error, memFullErr) << "with " << extra << " bytes";
-    if (error != memFullErr) return shortfalls;
-    ++shortfalls;
-  }
-  ADD_FAILURE() << "never succeeded";
-  return shortfalls;
-}
 
 TEST(MemoryLimits, EveryOperationAnswersNoMemoryCleanly) {
   vigil::testing::TempFolder temp;

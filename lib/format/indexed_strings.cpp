@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lib/format/resource_string_lookups.hpp"
 #include "lib/strings/string_copy.h"
 #include "platform/core/result_codes.h"
 
 namespace {
 
-IndexedStringLookup gLookup = nullptr;
+// The resource chain's string lists until a caller installs its own lookup.
+IndexedStringLookup gLookup = vigil::format::StringListEntry;
 
 // The entry as a C string in format (256 bytes), empty when it cannot be had;
 // false when no lookup is installed.

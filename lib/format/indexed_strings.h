@@ -1,11 +1,12 @@
 /* Formats fetched by number from string lists (the resources of the program),
  * printed with the C library's printf family.
  *
- * The lookup of a string list entry is installed by the resource layer with
- * SetIndexedStringLookup. Until one is installed, GetIndStringFormatted and
- * GetIndCStringFormatted return -6727 (not found) and leave an empty string in
- * dst; GetIndCString leaves an empty string. An entry the installed lookup
- * cannot find comes back as an empty string, which prints as empty. */
+ * The entries come from the 'STR#' resources of the resource chain, unless the
+ * caller installs another lookup with SetIndexedStringLookup. With the lookup
+ * removed (null), GetIndStringFormatted and GetIndCStringFormatted return -6727
+ * (not found) and leave an empty string in dst; GetIndCString leaves an empty
+ * string. An entry the lookup cannot find comes back as an empty string, which
+ * prints as empty. */
 #ifndef VIGIL_LIB_FORMAT_INDEXED_STRINGS_H
 #define VIGIL_LIB_FORMAT_INDEXED_STRINGS_H
 

@@ -5,8 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "tests/support/pascal_strings.hpp"
+#include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
+#include "platform/memory/handles.h"
+#include "platform/resources/resources.h"
+#include "tests/support/file_references.hpp"
+#include "tests/support/pascal_strings.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
@@ -23,7 +28,9 @@ OSErr FakeLookup(SInt16 listID, SInt16 index, StringPtr out) {
 
 class IndexedStrings : public testing::Test {
  protected:
-  void TearDown() override { SetIndexedStringLookup(nullptr); }
+  void SetUp() override { chainLookup_ = SetIndexedStringLookup(nullptr); }
+  void TearDown() override { SetIndexedStringLookup(chainLookup_); }
+  IndexedStringLookup chainLookup_ = nullptr;
 };
 
 TEST_F(IndexedStrings, WithoutLookupAnswerNotFound) {
@@ -56,6 +63,29 @@ TEST_F(IndexedStrings, WithLookup) {
   EXPECT_EQ(GetIndStringFormatted(128, 2, dst.get(), half.c_str(), half.c_str()), 255);
   EXPECT_EQ(dst.str(), std::string(255, 'h'));
   EXPECT_EQ(SetIndexedStringLookup(nullptr), FakeLookup);
+}
+
+// Without a lookup of the caller's, the entries are those of the 'STR#'
+// resources in the resource chain.
+TEST_F(IndexedStrings, ReadTheStringListsOfTheResourceChain) {
+  SetIndexedStringLookup(chainLookup_);
+  vigil::testing::TempFolder folder;
+  const FSSpec file = vigil::testing::FileSpecOf(folder.File("strings"));
+  const SInt16 refNum = FSpOpenResFile(&file, fsRdWrPerm);
+  ASSERT_GT(refNum, 0);
+  const std::string list = std::string("\0\2", 2) + "\x08%d files" + "\x03%s!";
+  Handle data = NewHandle(Size(list.size()));
+  std::memcpy(*data, list.data(), list.size());
+  AddResource(data, VIGIL_FOUR_CHAR_CODE('S', 'T', 'R', '#'), 500, nullptr);
+  PString dst;
+  EXPECT_EQ(GetIndStringFormatted(500, 1, dst.get(), 4), 7);
+  EXPECT_EQ(dst.str(), "4 files");
+  char c[64];
+  EXPECT_EQ(GetIndCStringFormatted(500, 2, c, "Done"), 5);
+  EXPECT_STREQ(c, "Done!");
+  EXPECT_STREQ(GetIndCString(500, 3, c), "");
+  EXPECT_STREQ(GetIndCString(501, 1, c), "");
+  CloseResFile(refNum);
 }
 
 }  // namespace

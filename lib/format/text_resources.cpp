@@ -5,13 +5,16 @@
 #include <cstring>
 #include <string>
 
+#include "lib/format/resource_string_lookups.hpp"
 #include "lib/memory/relocatable_blocks.h"
 #include "platform/core/result_codes.h"
 #include "platform/memory/handles.h"
 
 namespace {
 
-TextResourceLookup gLookup = nullptr;
+// The current resource file's 'TEXT' resources until a caller installs its own
+// lookup.
+TextResourceLookup gLookup = vigil::format::TextResourceCopy;
 
 }  // namespace
 

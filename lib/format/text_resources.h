@@ -1,8 +1,9 @@
 /* Text printed from a format held in a 'TEXT' resource of the program.
  *
- * The lookup of a 'TEXT' resource in the current resource file is installed by
- * the resource layer with SetTextResourceLookup, as the string lists' lookup is.
- * Until one is installed, every resource counts as missing. */
+ * The formats are the 'TEXT' resources of the current resource file, unless
+ * the caller installs another lookup with SetTextResourceLookup, as the string
+ * lists' lookup is. With the lookup removed (null), every resource counts as
+ * missing. */
 #ifndef VIGIL_LIB_FORMAT_TEXT_RESOURCES_H
 #define VIGIL_LIB_FORMAT_TEXT_RESOURCES_H
 

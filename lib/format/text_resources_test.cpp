@@ -9,6 +9,10 @@
 #include "platform/memory/handles.h"
 #include "platform/memory/zone_limit.hpp"
 #include "platform/memory/zones.h"
+#include "platform/core/four_char_code.h"
+#include "platform/resources/resources.h"
+#include "tests/support/file_references.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
@@ -29,8 +33,9 @@ OSErr ProgramTexts(SInt16 resourceID, Handle *outText) {
 
 class TextResources : public testing::Test {
  protected:
-  void SetUp() override { SetTextResourceLookup(ProgramTexts); }
-  void TearDown() override { SetTextResourceLookup(nullptr); }
+  void SetUp() override { chainLookup_ = SetTextResourceLookup(ProgramTexts); }
+  void TearDown() override { SetTextResourceLookup(chainLookup_); }
+  TextResourceLookup chainLookup_ = nullptr;
 };
 
 std::string Contents(Handle h) { return std::string(*h, strnlen(*h, std::size_t(GetHandleSize(h)))); }
@@ -68,6 +73,25 @@ TEST_F(TextResources, StaysInsideTheHandleAndTheResource) {
   ASSERT_EQ(GetTextFormatted(129, 10, &text, "Hello"), noErr);
   EXPECT_EQ(Contents(text), "Hello!");
   DisposeHandle(text);
+}
+
+// Without a lookup of the caller's, the formats are the current resource
+// file's 'TEXT' resources.
+TEST_F(TextResources, ReadTheCurrentResourceFilesTexts) {
+  SetTextResourceLookup(chainLookup_);
+  vigil::testing::TempFolder folder;
+  const FSSpec file = vigil::testing::FileSpecOf(folder.File("texts"));
+  const SInt16 refNum = FSpOpenResFile(&file, fsRdWrPerm);
+  ASSERT_GT(refNum, 0);
+  Handle format = NewHandle(6);
+  std::memcpy(*format, "%d ok", 6);
+  AddResource(format, VIGIL_FOUR_CHAR_CODE('T', 'E', 'X', 'T'), 300, nullptr);
+  Handle text = nullptr;
+  ASSERT_EQ(GetTextFormatted(300, 4, &text, 42), noErr);
+  EXPECT_EQ(Contents(text), "42 ok");
+  DisposeHandle(text);
+  EXPECT_EQ(GetTextFormatted(301, 4, &text, 42), resNotFound);
+  CloseResFile(refNum);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 namespace {
 
-constexpr std::array<std::pair<OSType, SInt32>, 1> kAnswers = {{
+constexpr std::array<std::pair<OSType, SInt32>, 3> kAnswers = {{
     {gestaltFSAttr, (1 << gestaltHasFSSpecCalls) | (1 << gestaltHasFileSystemManager) |
                         (1 << gestaltFSSupports2TBVols) | (1 << gestaltHasHFSPlusAPIs)},
+    {gestaltResourceMgrBugFixesAttrs, 1 << gestaltRMTakesFSRefs},
+    {gestaltAliasMgrAttr, 1 << gestaltAliasMgrSupportsFSCalls},
 }};
 
 }  // namespace

@@ -15,7 +15,11 @@ enum {
   gestaltHasFSSpecCalls = 1,
   gestaltHasFileSystemManager = 2,
   gestaltFSSupports2TBVols = 5, /* the extended volume query with 64-bit sizes */
-  gestaltHasHFSPlusAPIs = 12    /* file references and Unicode names */
+  gestaltHasHFSPlusAPIs = 12,   /* file references and Unicode names */
+  gestaltResourceMgrBugFixesAttrs = 0x726D6267, /* 'rmbg': Resource Manager features */
+  gestaltRMTakesFSRefs = 4,                     /* resource files opened by FSRef */
+  gestaltAliasMgrAttr = 0x616C6973,             /* 'alis': Alias Manager features */
+  gestaltAliasMgrSupportsFSCalls = 6            /* alias records of file references */
 };
 
 /* The answer for a selector; gestaltUndefSelectorErr for one not in the table. */

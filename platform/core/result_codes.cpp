@@ -105,6 +105,10 @@ constexpr NamedCode kNamedCodes[] = {
     VIGIL_RESULT_CODE(kTextMalformedInputErr),
     VIGIL_RESULT_CODE(kTextMissingOutputErr),
     VIGIL_RESULT_CODE(kTextOutputFullStatus),
+    VIGIL_RESULT_CODE(openErr),
+    VIGIL_RESULT_CODE(inputOutOfBounds),
+    VIGIL_RESULT_CODE(errFSNameTooLong),
+    VIGIL_RESULT_CODE(kResourceExistsErr),
 };
 
 #undef VIGIL_RESULT_CODE

@@ -137,6 +137,14 @@ enum {
   kLibBlockSizeErr = -23002            /* a fixed-size allocator asked for another size */
 };
 
+/* Added with the resource routines. */
+enum {
+  openErr = -23,                /* an open answered no file without an error */
+  inputOutOfBounds = -190,      /* a range outside a resource's data */
+  errFSNameTooLong = -1410,     /* a name that needs the file-reference calls */
+  kResourceExistsErr = -10024   /* the resource exists and replacing it was not allowed */
+};
+
 #ifdef __cplusplus
 }
 #endif

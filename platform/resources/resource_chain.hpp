@@ -1,0 +1,125 @@
+// The Resource Manager's state: the open resource files (each its fork's map
+// and stored bytes), the chain and the current file, automatic loading, the
+// last error, and which handles are resources of which file.
+#pragma once
+
+#include "platform/core/base_types.h"
+#include "platform/core/result_codes.h"
+#include "platform/files/item_table.hpp"
+#include "platform/files/resource_fork_format.hpp"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vigil::resources {
+
+struct ResourceFile;
+
+struct Resource {
+  ResourceFile *file = nullptr;
+  ResType type = 0;
+  SInt16 id = 0;
+  UInt8 attributes = 0;
+  std::optional<std::string> name;
+  // The data as last written: a range of the file's stored fork, or bytes kept
+  // when the resource was written or released after a change.
+  UInt32 storedOffset = 0;
+  UInt32 storedLength = 0;
+  std::optional<std::vector<uint8_t>> pending;
+  Handle handle = nullptr;  // null until looked up
+  bool loaded = false;      // the handle holds the data
+  bool added = false;       // new since the file was read: no stored data yet
+
+  std::span<const uint8_t> StoredData() const;
+  // What a write stores now: the handle's bytes when changed in memory, else
+  // the stored data.
+  std::span<const uint8_t> Data() const;
+  bool Protected() const { return (attributes & files::kResourceProtected) != 0; }
+  bool Changed() const { return (attributes & files::kResourceChanged) != 0; }
+  // Keeps the handle's changed bytes for the next write and clears the mark.
+  void KeepChangedData();
+};
+
+struct TypeGroup {
+  ResType type = 0;
+  std::vector<std::unique_ptr<Resource>> resources;  // in map order
+};
+
+struct ResourceFile {
+  SInt16 refNum = 0;
+  std::string path;  // the item whose companion holds the fork
+  files::ItemKey key{};
+  bool writable = false;
+  int opens = 1;
+  bool changed = false;  // something differs from the stored fork
+  UInt16 mapAttributes = 0;
+  std::vector<uint8_t> stored;  // the fork as read or last written
+  std::vector<TypeGroup> types;
+
+  TypeGroup *Group(ResType type);
+  Resource *Find(ResType type, SInt16 id);
+  // To be called whenever a resource comes, goes or changes its ID.
+  void IDsChanged() { index_.clear(); }
+
+ private:
+  // (type, ID) of every resource, sorted, for lookups; rebuilt after changes.
+  std::vector<std::pair<uint64_t, Resource *>> index_;
+};
+
+class ResourceState {
+ public:
+  static ResourceState &Get();
+
+  OSErr error = noErr;
+  bool load = true;
+  SInt16 current = 0;
+  std::vector<std::unique_ptr<ResourceFile>> chain;  // most recently opened first
+
+  ResourceFile *File(SInt16 refNum);
+  ResourceFile *CurrentFile() { return File(current); }
+  // The files a chain lookup searches: the current one and those opened before.
+  std::vector<ResourceFile *> SearchOrder();
+
+  // The resource a handle belongs to; null for any other handle.
+  Resource *Owner(Handle h);
+  // Gives the resource a handle (empty, or loaded when `loadData`); memFullErr
+  // when none can be had.
+  OSErr Attach(Resource &resource, bool loadData);
+  OSErr LoadData(Resource &resource);
+  // Makes a caller's handle the handle of a new resource (loaded).
+  void Adopt(Resource &resource, Handle h);
+  // Forgets a resource's handle, leaving it an ordinary handle.
+  void Forget(Resource &resource);
+  // Forgets a resource's handle and disposes of it.
+  void Dispose(Resource &resource);
+  // A handle of a removed resource, kept so that releasing it disposes of it.
+  void KeepRemoved(Resource &resource);
+  bool TakeRemoved(Handle h);
+
+  // Reads an item's fork into a new file of the chain (made current).
+  OSErr Open(const std::string &path, bool writable, SInt16 *refNum);
+  // Writes a file's changes: the fork rebuilt and stored atomically.
+  OSErr Update(ResourceFile &file);
+  OSErr Close(SInt16 refNum);
+
+ private:
+  void Claim(Resource &resource, Handle h, bool fresh);
+
+  std::unordered_map<Handle, Resource *> owners_;
+  std::unordered_map<Handle, std::nullptr_t> removed_;
+};
+
+// Records a call's result for ResError and answers it.
+inline OSErr SetResError(OSErr error) {
+  ResourceState::Get().error = error;
+  return error;
+}
+
+// The bytes of a Pascal string; nothing for a null one.
+std::optional<std::string> NameOf(const unsigned char *pascal);
+
+}  // namespace vigil::resources
