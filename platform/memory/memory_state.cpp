@@ -61,18 +61,18 @@ HandleRecord *MemoryState::FindHandle(Handle h) {
     SetMemError(nilHandleErr);
     return nullptr;
   }
-  auto found = handles_.find(h);
-  if (found == handles_.end()) {
+  HandleRecord **found = handles_.Find(h);
+  if (found == nullptr) {
     SetMemError(memWZErr);
     return nullptr;
   }
   SetMemError(noErr);
-  return found->second.get();
+  return *found;
 }
 
 HandleRecord *MemoryState::FindBlock(Ptr block) {
-  auto found = handleBlocks_.find(block);
-  return found == handleBlocks_.end() ? nullptr : found->second;
+  HandleRecord **found = handleBlocks_.Find(block);
+  return found == nullptr ? nullptr : *found;
 }
 
 Handle MemoryState::NewHandleIn(Zone &zone, Size byteCount, bool clear) {
@@ -92,14 +92,17 @@ Handle MemoryState::NewHandleIn(Zone &zone, Size byteCount, bool clear) {
     SetMemError(memFullErr);
     return nullptr;
   }
-  auto record = std::make_unique<HandleRecord>();
-  record->master = static_cast<Ptr>(block);
-  record->size = byteCount;
-  record->capacity = capacity;
-  record->zone = &zone;
+  HandleRecord *record;
+  if (freeRecords_.empty()) {
+    record = &records_.emplace_back();
+  } else {
+    record = freeRecords_.back();
+    freeRecords_.pop_back();
+  }
+  *record = HandleRecord{static_cast<Ptr>(block), byteCount, capacity, 0, &zone};
   Handle h = &record->master;
-  handleBlocks_.emplace(record->master, record.get());
-  handles_.emplace(h, std::move(record));
+  handleBlocks_.Add(record->master, record);
+  handles_.Add(h, record);
   SetMemError(noErr);
   return h;
 }
@@ -124,11 +127,11 @@ OSErr MemoryState::Resize(HandleRecord &record, Size newSize) {
       return SetMemError(memFullErr);
     }
     std::memcpy(block, record.master, record.size);
-    handleBlocks_.erase(record.master);
+    handleBlocks_.Remove(record.master);
     std::free(record.master);
     record.master = static_cast<Ptr>(block);
     record.capacity = capacity;
-    handleBlocks_.emplace(record.master, &record);
+    handleBlocks_.Add(record.master, &record);
   }
   if (growth < 0) Release(*record.zone, -growth);
   record.size = newSize;
@@ -137,7 +140,7 @@ OSErr MemoryState::Resize(HandleRecord &record, Size newSize) {
 
 void MemoryState::Purge(HandleRecord &record) {
   if (record.master == nullptr) return;
-  handleBlocks_.erase(record.master);
+  handleBlocks_.Remove(record.master);
   std::free(record.master);
   Release(*record.zone, record.size);
   record.master = nullptr;
@@ -145,27 +148,28 @@ void MemoryState::Purge(HandleRecord &record) {
   record.capacity = 0;
 }
 
-Size MemoryState::PurgeableBytes(const Zone &zone) const {
+Size MemoryState::PurgeableBytes(const Zone &zone) {
   Size total = 0;
-  for (const auto &[handle, record] : handles_) {
+  handles_.ForEach([&](Handle, HandleRecord *record) {
     if (record->zone == &zone && record->master != nullptr &&
         (record->state & (kHandleStatePurgeable | kHandleStateLocked)) == kHandleStatePurgeable)
       total += record->size;
-  }
+  });
   return total;
 }
 
 void MemoryState::PurgeZone(Zone &zone) {
-  for (auto &[handle, record] : handles_) {
+  handles_.ForEach([&](Handle, HandleRecord *record) {
     if (record->zone == &zone &&
         (record->state & (kHandleStatePurgeable | kHandleStateLocked)) == kHandleStatePurgeable)
       Purge(*record);
-  }
+  });
 }
 
 void MemoryState::Dispose(HandleRecord &record) {
   Purge(record);
-  handles_.erase(&record.master);
+  handles_.Remove(&record.master);
+  freeRecords_.push_back(&record);
 }
 
 }  // namespace vigil::platform::memory

@@ -3,11 +3,13 @@
 // (or was already disposed of) is refused instead of being dereferenced.
 #pragma once
 
-#include <memory>
+#include <deque>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/base_types.h"
+#include "platform/memory/pointer_table.hpp"
 #include "platform/memory/zones.h"
 
 // A zone is a name and its accounting; blocks themselves come from the C heap.
@@ -58,15 +60,20 @@ class MemoryState {
   void Purge(HandleRecord &record);
   // Purges (or counts the bytes of) every unlocked purgeable handle of a zone.
   void PurgeZone(Zone &zone);
-  Size PurgeableBytes(const Zone &zone) const;
+  Size PurgeableBytes(const Zone &zone);
   HandleRecord *FindBlock(Ptr block);
 
   std::unordered_map<Ptr, PointerRecord> pointers;
 
  private:
   std::mutex mutex_;
-  std::unordered_map<Handle, std::unique_ptr<HandleRecord>> handles_;
-  std::unordered_map<Ptr, HandleRecord *> handleBlocks_;
+  // Records live in a deque, whose elements never move, so a handle (the
+  // address of its record's master pointer) stays valid; disposed records are
+  // reused before the deque grows.
+  std::deque<HandleRecord> records_;
+  std::vector<HandleRecord *> freeRecords_;
+  PointerTable<Handle, HandleRecord *> handles_;
+  PointerTable<Ptr, HandleRecord *> handleBlocks_;
 };
 
 // MemError's module-level value, as the platform kept it: the last call's result.
