@@ -137,6 +137,15 @@ enum {
   kLibBlockSizeErr = -23002            /* a fixed-size allocator asked for another size */
 };
 
+/* Added with the fork reads and writes. */
+enum {
+  fsDataTooBigErr = -1310,   /* a size or position that the 32-bit calls cannot hold */
+  errFSBadForkName = -1402,
+  errFSForkNotFound = -1409, /* a fork name that is neither the data nor the resource fork */
+  errFSBadPosMode = -1412,
+  errFSBadAllocFlags = -1413
+};
+
 #ifdef __cplusplus
 }
 #endif
