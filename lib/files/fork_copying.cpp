@@ -2,6 +2,7 @@
 
 #include "lib/files/file_reads_writes.h"
 #include "lib/files/folder_catalog.h"
+#include "lib/files/resource_files.hpp"
 #include "platform/core/big_endian.hpp"
 #include "platform/core/four_char_code.h"
 #include "platform/core/gestalt.h"
@@ -81,23 +82,6 @@ Companion CompanionWithType(OSType type, OSType creator) {
   return companion;
 }
 
-// Creates a file whose resource fork holds the empty resource map.
-OSErr CreateResourceFile(const FSSpec *file, OSType creator, OSType type) {
-  if (const OSErr error = FSpCreate(file, creator, type, smCurrentScript); error != noErr) {
-    return error;
-  }
-  const std::vector<uint8_t> map = vigil::files::EmptyResourceFork();
-  OpenFile fork;
-  OSErr result = FSpOpenRF(file, fsRdWrPerm, fork.out());
-  if (result == noErr) {
-    auto count = static_cast<SInt32>(map.size());
-    result = FSWrite(fork.get(), &count, map.data());
-    result = First(result, fork.Close());
-  }
-  if (result != noErr) FSpDelete(file);
-  return result;
-}
-
 // Whether the destination exists; when it does not, the source's type and
 // creator for the new one.
 OSErr ExamineDestination(const FSSpec *source, const FSSpec *destination, bool *exists,
@@ -169,7 +153,7 @@ OSErr WriteForkOfSpec(const FSSpec *file, UInt32 offset, const void *data, UInt3
   OpenFile fork;
   OSErr result = open(fork);
   if (result == fnfErr) {
-    result = resource ? CreateResourceFile(file, kWrittenFileCreator, kWrittenFileType)
+    result = resource ? vigil::files::CreateResourceFile(file, kWrittenFileCreator, kWrittenFileType)
                       : FSpCreate(file, kWrittenFileCreator, kWrittenFileType, smCurrentScript);
     if (result == noErr) result = open(fork);
   }
