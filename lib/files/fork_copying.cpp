@@ -141,7 +141,8 @@ OSErr ReadForkOfSpec(const FSSpec *file, UInt32 offset, UInt32 end, Handle *outH
   if (opened != noErr) return opened;
   SInt64 length = 0;
   if (const OSErr error = FSGetForkSize(fork.get(), &length); error != noErr) return error;
-  return First(ReadRange(fork.get(), length, offset, end, outHandle), fork.Close());
+  const OSErr result = ReadRange(fork.get(), length, offset, end, outHandle);
+  return First(result, fork.Close());
 }
 
 OSErr WriteForkOfSpec(const FSSpec *file, UInt32 offset, const void *data, UInt32 count,
@@ -324,7 +325,8 @@ extern "C" OSErr FSReadDataFork(const FSRef *ref, SInt64 offset, SInt64 end, Han
   }
   SInt64 length = 0;
   if (const OSErr error = FSGetForkSize(fork.get(), &length); error != noErr) return error;
-  return First(ReadRange(fork.get(), length, offset, end < 0 ? 0 : end, outHandle), fork.Close());
+  const OSErr result = ReadRange(fork.get(), length, offset, end < 0 ? 0 : end, outHandle);
+  return First(result, fork.Close());
 }
 
 extern "C" OSErr FSpWriteDataFork(const FSSpec *file, UInt32 offset, const void *data, UInt32 count) {
