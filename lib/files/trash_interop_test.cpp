@@ -78,7 +78,6 @@ TEST(TrashInterop, TrashCliListsAndRestoresBothTrashes) {
     VIGIL_CHILD_CHECK(FileContents(trash + "/info/away.trashinfo").find("Path=away\n") != std::string::npos);
 
     const std::string listed = Output("trash-list 2>/dev/null");
-    const std::regex date(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d )");
     VIGIL_CHILD_CHECK(std::regex_search(listed, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d )" +
                                                             std::regex_replace(home, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)"))));
     VIGIL_CHILD_CHECK(listed.find(away) != std::string::npos);
