@@ -102,4 +102,26 @@ TEST(FileBuffers, BuffersCopiesAndSkips) {
   EXPECT_EQ(FileContents(folder / "lines"), "a\nb");
 }
 
+TEST(FileBuffers, DeviceNodesAndStreams) {
+  char node[256] = {};
+  const OSErr result = FSGetVolumeUnixDevNode(-1, node);
+  if (result == noErr) {
+    EXPECT_EQ(std::string(node).substr(0, 5), "/dev/");
+  } else {
+    EXPECT_EQ(result, ioErr);  // a root file system without a device (an overlay, say)
+  }
+  EXPECT_EQ(FSGetVolumeUnixDevNode(-32000, node), nsvErr);
+
+  TempFolder folder;
+  const FSSpec file = FileSpecOf(folder.File("file", "stream"));
+  FILE *stream = FSp_fopen_compat(&file, "r+");
+  ASSERT_NE(stream, nullptr);
+  char buffer[6];
+  EXPECT_EQ(FRead(stream, 6, buffer), 0);
+  EXPECT_EQ(FRead(stream, 1, buffer), -1);
+  EXPECT_EQ(FWrite(stream, 3, "end"), 0);
+  std::fclose(stream);
+  EXPECT_EQ(FileContents(folder / "file"), "streamend");
+}
+
 }  // namespace

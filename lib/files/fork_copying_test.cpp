@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -168,6 +170,33 @@ TEST(ForkCopying, FailedCopiesLeaveTheDestinationAbsentOrAsItWas) {
   });
   if (status == vigil::testing::kChildSkipped) GTEST_SKIP() << "no private mounts here";
   EXPECT_EQ(status, 0);
+}
+
+// A source cut short while it is copied: the copy either holds the file as it
+// was when its length was taken, or there is none; never a part of it.
+TEST(ForkCopying, ASourceThatShrinksGivesAWholeCopyOrNone) {
+  TempFolder folder;
+  std::string contents(8 << 20, 'a');
+  for (size_t i = 0; i < contents.size(); i += 4096) contents[i] = static_cast<char>('a' + i / 4096 % 26);
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const std::string path = folder.File("source", contents);
+    const FSSpec source = FileSpecOf(path);
+    const FSSpec copy = SpecIn(folder.path(), "copy");
+    std::thread cutter([&] {
+      std::this_thread::sleep_for(std::chrono::microseconds(100 * attempt));
+      std::filesystem::resize_file(path, contents.size() / 2);
+    });
+    const OSErr result = FSpCopyFileDataFork(&source, &copy);
+    cutter.join();
+    if (result == noErr) {
+      const std::string copied = FileContents(folder / "copy");
+      EXPECT_TRUE(copied == contents || copied == contents.substr(0, contents.size() / 2)) << copied.size();
+    } else {
+      EXPECT_EQ(result, eofErr);
+      EXPECT_FALSE(std::filesystem::exists(folder / "copy"));
+    }
+    std::filesystem::remove(folder / "copy");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "lib/files/item_deletion.h"
 
 #include "platform/files/catalog_changes.h"
+#include "platform/files/open_forks.h"
 #include "tests/support/file_contents.hpp"
 #include "tests/support/file_references.hpp"
 #include "tests/support/scoped_environment.hpp"
@@ -8,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,48 @@ TEST(ItemDeletion, TrashedItemsAreRecordedAndGetDistinctNames) {
   const FSSpec again = FileSpecOf(folder.File("Report", "2"));
   ASSERT_EQ(FSpMoveToTrash(&again), noErr);
   EXPECT_EQ(FileContents(folder / "data/Trash/files/Report#1"), "2");
+}
+
+TEST(ItemDeletion, AnItemThatCannotBeDeletedGoesToTheTrash) {
+  TempFolder folder;
+  vigil::testing::ScopedEnvironment environment;
+  environment.set("XDG_DATA_HOME", folder / "data");
+  const FSSpec busy = FileSpecOf(folder.File("busy", "open"));
+  SInt16 refNum = 0;
+  ASSERT_EQ(FSpOpenDF(&busy, fsRdPerm, &refNum), noErr);  // an open file cannot be deleted
+  EXPECT_EQ(FSpTrashItem(&busy), noErr);
+  FSClose(refNum);
+  EXPECT_EQ(FileContents(folder / "data/Trash/files/busy"), "open");
+  const FSSpec plain = FileSpecOf(folder.File("plain", "x"));
+  EXPECT_EQ(FSpTrashItem(&plain), noErr);
+  EXPECT_FALSE(fs::exists(folder / "plain"));
+  EXPECT_FALSE(fs::exists(folder / "data/Trash/files/plain"));
+}
+
+TEST(ItemDeletion, InvisibleItemsAreDeletedAtAnyDepth) {
+  TempFolder folder;
+  folder.File("tree/.hidden", "x");
+  folder.File("tree/visible", "x");
+  folder.File("tree/.secret/inside", "x");
+  folder.File("tree/sub/.deep", "x");
+  folder.File("tree/sub/kept", "x");
+  folder.File("tree/flagged", "x");
+  const FSSpec flagged = FileSpecOf(folder / "tree/flagged");
+  FInfo info{};
+  ASSERT_EQ(FSpGetFInfo(&flagged, &info), noErr);
+  info.fdFlags |= kIsInvisible;
+  ASSERT_EQ(FSpSetFInfo(&flagged, &info), noErr);
+  ASSERT_EQ(FSpSetFLock(&flagged), noErr);
+  const FSRef file = RefOf(folder / "tree/visible");
+  EXPECT_EQ(FSRefDeleteInvisibles(&file), noErr);
+  const FSRef tree = RefOf(folder / "tree");
+  ASSERT_EQ(FSRefDeleteInvisibles(&tree), noErr);
+  std::vector<std::string> left;
+  for (const auto &entry : fs::recursive_directory_iterator(folder / "tree")) {
+    left.push_back(fs::relative(entry.path(), folder / "tree").string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"sub", "sub/kept", "visible"}));
 }
 
 }  // namespace
