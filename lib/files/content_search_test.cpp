@@ -1,6 +1,7 @@
 #include "lib/files/content_search.h"
 
 #include "lib/files/file_reads_writes.h"
+#include "platform/memory/zones.h"
 #include "tests/support/file_references.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -43,6 +44,27 @@ TEST(ContentSearch, FindsMatchesAcrossPiecesAndAtTheEnd) {
   EXPECT_EQ(offset, 2u);
   EXPECT_EQ(FSpSearchFileContents(&file, "a", 0, nullptr, 0, 1, &offset), paramErr);
   EXPECT_EQ(FSpSearchFileContents(&file, "a", 1, nullptr, 0, 1, nullptr), paramErr);
+}
+
+// With no memory to be had at all the search goes on in pieces of 4 bytes.
+TEST(ContentSearch, SearchesWithoutAnyMemory) {
+  TempFolder folder;
+  const FSSpec file = FileSpecOf(folder.File("file", "0123456789abcdefghij-pattern-longer-than-a-piece!"));
+  const Size temporary = ZoneGetLimit(TempZone());
+  const Size application = ZoneGetLimit(ApplicationZone());
+  ZoneSetLimit(TempZone(), ZoneBytesInUse(TempZone()));
+  ZoneSetLimit(ApplicationZone(), ZoneBytesInUse(ApplicationZone()));
+  UInt32 offset = 0;
+  const OSErr result = FSpSearchFileContents(&file, "j-pattern-longer", 16, nullptr, 0, 1, &offset);
+  const UInt32 firstOffset = offset;
+  const OSErr endResult = FSpSearchFileContents(&file, "piece!", 6, nullptr, 0, 1, &offset);
+  const UInt32 endOffset = offset;
+  ZoneSetLimit(TempZone(), temporary);
+  ZoneSetLimit(ApplicationZone(), application);
+  EXPECT_EQ(result, noErr);
+  EXPECT_EQ(firstOffset, 19u);
+  EXPECT_EQ(endResult, noErr);
+  EXPECT_EQ(endOffset, 43u);
 }
 
 // A sparse 1 GiB file with the pattern across a 4 KiB boundary near its end.

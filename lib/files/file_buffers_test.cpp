@@ -1,6 +1,8 @@
 #include "lib/files/file_buffers.h"
 
 #include "platform/files/fork_io.h"
+#include "platform/memory/handles.h"
+#include "platform/memory/zones.h"
 #include "tests/support/file_contents.hpp"
 #include "tests/support/file_references.hpp"
 #include "tests/support/private_mounts.hpp"
@@ -100,6 +102,23 @@ TEST(FileBuffers, BuffersCopiesAndSkips) {
   const FSSpec lines = FileSpecOf(folder / "lines");
   ASSERT_EQ(FSpChangeLineEndings(&lines, 3), noErr);
   EXPECT_EQ(FileContents(folder / "lines"), "a\nb");
+}
+
+// Temporary memory with room for only a little: the buffer is halved until one fits.
+TEST(FileBuffers, BuffersShrinkToTheMemoryThere) {
+  const Size oldLimit = ZoneGetLimit(TempZone());
+  ZoneSetLimit(TempZone(), ZoneBytesInUse(TempZone()) + 5000);
+  char own[1000];
+  Handle release = nullptr;
+  void *buffer = nullptr;
+  Size size = 0;
+  EXPECT_EQ(FSCreateFileBuffer(8000, nullptr, own, sizeof own, &release, &buffer, &size), noErr);
+  EXPECT_EQ(size, 4096);
+  EXPECT_NE(release, kFSFileBufferCallerMarker);
+  FSDeleteFileBuffer(release);
+  ZoneSetLimit(TempZone(), ZoneBytesInUse(TempZone()));
+  EXPECT_EQ(FSCreateFileBuffer(8000, nullptr, nullptr, 0, &release, &buffer, &size), memFullErr);
+  ZoneSetLimit(TempZone(), oldLimit);
 }
 
 TEST(FileBuffers, DeviceNodesAndStreams) {

@@ -12,6 +12,9 @@
 #include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <filesystem>
@@ -169,6 +172,25 @@ TEST(ForkCopying, FailedCopiesLeaveTheDestinationAbsentOrAsItWas) {
     return 0;
   });
   if (status == vigil::testing::kChildSkipped) GTEST_SKIP() << "no private mounts here";
+  EXPECT_EQ(status, 0);
+}
+
+// An append that a size limit stops part way leaves the destination as it was.
+TEST(ForkCopying, AppendsWholeOrNotAtAll) {
+  TempFolder folder;
+  const FSSpec destination = FileSpecOf(folder.File("destination", "head-"));
+  const FSSpec source = FileSpecOf(folder.File("source", std::string(20000, 's')));
+  const FSSpec tail = FileSpecOf(folder.File("tail", "tail"));
+  ASSERT_EQ(FSpAppendFileDataFork(&destination, &tail), noErr);
+  EXPECT_EQ(FileContents(folder / "destination"), "head-tail");
+  const int status = vigil::testing::RunInChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{8192, 8192};
+    VIGIL_CHILD_CHECK(setrlimit(RLIMIT_FSIZE, &limit) == 0);
+    VIGIL_CHILD_CHECK(FSpAppendFileDataFork(&destination, &source) == dskFulErr);
+    VIGIL_CHILD_CHECK(FileContents(folder / "destination") == "head-tail");
+    return 0;
+  });
   EXPECT_EQ(status, 0);
 }
 
