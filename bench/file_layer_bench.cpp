@@ -88,6 +88,25 @@ FSSpec SpecIn(const std::string &folder, const std::string &name) {
   return fileSpec;
 }
 
+// Reads a file once so that every contender finds it in the page cache.
+std::string Warm(const std::string &path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::vector<char> buffer(1 << 20);
+  while (fd >= 0 && ::read(fd, buffer.data(), buffer.size()) > 0) {
+  }
+  if (fd >= 0) ::close(fd);
+  return path;
+}
+
+// Writes back what earlier runs left dirty, so that no contender pays for another's.
+void Settle() {
+  const int fd = ::open(Base().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::syncfs(fd);
+    ::close(fd);
+  }
+}
+
 // Runs a program with its output thrown away; true when it exits with 0.
 bool Run(std::vector<std::string> arguments) {
   std::vector<char *> argv;
@@ -106,24 +125,26 @@ bool Run(std::vector<std::string> arguments) {
 }
 
 void BM_CopyVigil(benchmark::State &state) {
-  const std::string source = BigText();
+  const std::string source = Warm(BigText());
   const std::string copy = Base() + "/copy.txt";
   const FSSpec sourceSpec = SpecOf(source);
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove(copy);
     const FSSpec copySpec = SpecIn(Base(), "copy.txt");
+    Settle();
     state.ResumeTiming();
     if (FSpCopyFileDataFork(&sourceSpec, &copySpec) != noErr) state.SkipWithError("copy failed");
   }
 }
 
 void BM_CopyCp(benchmark::State &state) {
-  const std::string source = BigText();
+  const std::string source = Warm(BigText());
   const std::string copy = Base() + "/copy.txt";
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove(copy);
+    Settle();
     state.ResumeTiming();
     if (!Run({"cp", source, copy})) state.SkipWithError("cp failed");
   }
@@ -148,6 +169,7 @@ void BM_DeleteTreeVigil(benchmark::State &state) {
   for (auto _ : state) {
     state.PauseTiming();
     const FSSpec tree = SpecOf(MakeTree());
+    Settle();
     state.ResumeTiming();
     if (FSpDeleteFolder(&tree, nullptr, nullptr) != noErr) state.SkipWithError("delete failed");
   }
@@ -157,13 +179,14 @@ void BM_DeleteTreeRm(benchmark::State &state) {
   for (auto _ : state) {
     state.PauseTiming();
     const std::string tree = MakeTree();
+    Settle();
     state.ResumeTiming();
     if (!Run({"rm", "-rf", tree})) state.SkipWithError("rm failed");
   }
 }
 
 void BM_SearchVigil(benchmark::State &state) {
-  const FSSpec big = SpecOf(BigText());
+  const FSSpec big = SpecOf(Warm(BigText()));
   for (auto _ : state) {
     UInt32 offset = 0;
     if (FSpSearchFileContents(&big, kNeedle.data(), kNeedle.size(), nullptr, 0, 1, &offset) != noErr) {
@@ -174,7 +197,7 @@ void BM_SearchVigil(benchmark::State &state) {
 }
 
 void BM_SearchGrep(benchmark::State &state) {
-  const std::string big = BigText();
+  const std::string big = Warm(BigText());
   for (auto _ : state) {
     if (!Run({"grep", "-F", "-b", "-m1", std::string(kNeedle), big})) state.SkipWithError("grep failed");
   }

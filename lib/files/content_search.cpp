@@ -10,10 +10,12 @@
 
 namespace {
 
-// A whole fork up to this size is read into one block; a larger one is read
-// in pieces of this size, which stay in the processor's caches and spare the
-// memory of a block as large as the file.
-constexpr SInt64 kLargestPiece = SInt64{4} << 20;
+// A whole fork up to this size is read into one block. A larger one is read in
+// pieces small enough to stay in the processor's second-level cache between
+// the read that fills them and the search that scans them, which also spares
+// the memory of a block as large as the file.
+constexpr SInt64 kLargestWholeFork = SInt64{4} << 20;
+constexpr SInt64 kLargestPiece = SInt64{256} << 10;
 constexpr Size kReserve = 32768;
 // Pieces held inside the search when no memory at all can be had.
 constexpr UInt32 kSmallestPiece = 4;
@@ -64,7 +66,7 @@ OSErr SearchPieces(const Search &search, char *buffer, UInt32 pieceSize, UInt32 
 
 OSErr SearchOwnMemory(const Search &search, UInt32 *outOffset) {
   OSErr result = noErr;
-  if (search.length <= kLargestPiece) {
+  if (search.length <= kLargestWholeFork) {
     Handle whole = TempNewHandle(static_cast<Size>(search.length), &result);
     if (whole == nullptr) whole = NewHandle(static_cast<Size>(search.length));
     if (whole != nullptr) {

@@ -336,6 +336,15 @@ OSErr Asynchronous(ParmBlkPtr paramBlock, bool write) {
   return noErr;
 }
 
+// A position named relative to an open fork's mark and length.
+OSErr PositionIn(const OpenFork &fork, UInt16 mode, SInt64 offset, uint64_t *position) {
+  uint64_t mark = 0;
+  uint64_t length = 0;
+  if (const OSErr error = ForkMark(fork, &mark); error != noErr) return error;
+  if (const OSErr error = ForkLength(fork, &length); error != noErr) return error;
+  return ResolvePosition(mode, offset, mark, length, position);
+}
+
 void SetForkName(HFSUniStr255 *name, std::u16string_view text) {
   name->length = static_cast<UInt16>(text.size());
   std::copy(text.begin(), text.end(), name->unicode);
@@ -560,13 +569,8 @@ extern "C" OSErr FSGetForkSize(FSIORefNum forkRefNum, SInt64 *forkSize) {
 extern "C" OSErr FSSetForkSize(FSIORefNum forkRefNum, UInt16 positionMode, SInt64 positionOffset) {
   const auto fork = OpenForkOf(forkRefNum);
   if (!fork) return rfNumErr;
-  uint64_t mark = 0;
-  uint64_t length = 0;
-  if (const OSErr error = ForkMark(*fork, &mark); error != noErr) return error;
-  if (const OSErr error = ForkLength(*fork, &length); error != noErr) return error;
   uint64_t newLength = 0;
-  if (const OSErr error = ResolvePosition(positionMode, positionOffset, mark, length, &newLength);
-      error != noErr) {
+  if (const OSErr error = PositionIn(*fork, positionMode, positionOffset, &newLength); error != noErr) {
     return error;
   }
   return SetForkLength(*fork, newLength);
@@ -578,13 +582,8 @@ extern "C" OSErr FSAllocateFork(FSIORefNum forkRefNum, FSAllocationFlags flags, 
   if ((flags & ~(kFSAllocAllOrNothingMask | kFSAllocContiguousMask)) != 0) return errFSBadAllocFlags;
   const auto fork = OpenForkOf(forkRefNum);
   if (!fork) return rfNumErr;
-  uint64_t mark = 0;
-  uint64_t length = 0;
-  if (const OSErr error = ForkMark(*fork, &mark); error != noErr) return error;
-  if (const OSErr error = ForkLength(*fork, &length); error != noErr) return error;
   uint64_t start = 0;
-  if (const OSErr error = ResolvePosition(positionMode, positionOffset, mark, length, &start);
-      error != noErr) {
+  if (const OSErr error = PositionIn(*fork, positionMode, positionOffset, &start); error != noErr) {
     return error;
   }
   if (const OSErr error = ReserveSpace(*fork, start, requestCount); error != noErr) return error;

@@ -25,16 +25,14 @@ OSErr ShareResourceFork(const std::string &itemPath, ItemKey key,
                         std::shared_ptr<ResourceForkBytes> *bytes) {
   Registry &registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
+  std::erase_if(registry.forks, [](const auto &entry) { return entry.second.expired(); });
   auto &slot = registry.forks[{key.device, key.inode}];
   if (auto shared = slot.lock()) {
     *bytes = std::move(shared);
     return noErr;
   }
   CompanionFile file = ReadCompanion(itemPath);
-  if (file.state == CompanionFile::kDamaged) {
-    registry.forks.erase({key.device, key.inode});
-    return ioErr;
-  }
+  if (file.state == CompanionFile::kDamaged) return ioErr;  // the empty slot goes next time
   auto shared = std::make_shared<ResourceForkBytes>();
   shared->bytes = std::move(file.companion.resourceFork);
   slot = shared;
