@@ -70,11 +70,16 @@ OSErr SeekData(int fd, uint64_t position) {
 // Moves the data fork's mark for a transfer. A read past the end answers eofErr
 // with the mark at the end; a stream only transfers at its mark.
 OSErr PositionData(int fd, const Transfer &transfer, bool forWrite, uint64_t *position) {
+  if ((transfer.mode & kFSPositionModeMask) == fsAtMark) {
+    // The transfer starts where the descriptor is: nothing to move or check.
+    const off_t mark = ::lseek(fd, 0, SEEK_CUR);
+    *position = mark < 0 ? 0 : static_cast<uint64_t>(mark);
+    return noErr;
+  }
   if (IsStream(fd)) {
     *position = 0;
     const UInt16 mode = transfer.mode & kFSPositionModeMask;
-    return mode == fsAtMark || (mode == fsFromMark && transfer.offset == 0) ? OSErr{noErr}
-                                                                           : OSErr{posErr};
+    return mode == fsFromMark && transfer.offset == 0 ? OSErr{noErr} : OSErr{posErr};
   }
   uint64_t mark = 0;
   uint64_t length = 0;
