@@ -107,19 +107,37 @@ std::size_t FindLastByte(const std::uint8_t *text, std::size_t length, std::uint
   return kNotFound;
 }
 
-// Candidates are the positions where both the pattern's first and its last byte
-// match; only those are compared in full. Worst case is text times pattern.
-std::size_t FindPattern(const std::uint8_t *text, std::size_t textLength,
-                        const std::uint8_t *pattern, std::size_t patternLength,
-                        bool caseSensitive) {
-  if (patternLength == 0 || patternLength > textLength) return kNotFound;
-  if (patternLength == 1) return FindByte(text, textLength, pattern[0], caseSensitive);
+namespace {
+
+// How likely a byte is in text, roughly: letters and blanks most, then common
+// punctuation, then digits, then everything else.
+int Rarity(std::uint8_t byte) {
+  if (ascii::IsAlpha(byte) || ascii::IsSpace(byte)) return 0;
+  if (std::memchr(".,-'\"/:;()", byte, 11) != nullptr) return 1;
+  return ascii::IsDigit(byte) ? 2 : 3;
+}
+
+// The pattern byte to look for first: the rarest, the last of equals.
+std::size_t AnchorOf(const std::uint8_t *pattern, std::size_t patternLength) {
+  std::size_t anchor = patternLength - 1;
+  for (std::size_t i = patternLength - 1; i-- > 0;) {
+    if (Rarity(pattern[i]) > Rarity(pattern[anchor])) anchor = i;
+  }
+  return anchor;
+}
+
+// Candidates are the positions from `from` on where both the pattern's first
+// and its last byte match; only those are compared in full. Worst case is text
+// times pattern.
+std::size_t FindByFirstAndLast(const std::uint8_t *text, std::size_t textLength,
+                               const std::uint8_t *pattern, std::size_t patternLength,
+                               bool caseSensitive, std::size_t from) {
   const std::size_t lastOffset = patternLength - 1;
   const std::uint8_t first = Fold(pattern[0], caseSensitive);
   const std::uint8_t last = Fold(pattern[lastOffset], caseSensitive);
   const std::uint8_t *middle = pattern + 1;
   const std::size_t middleLength = patternLength - 2;
-  std::size_t i = 0;
+  std::size_t i = from;
 #if defined(__SSE2__)
   const __m128i firstBlock = _mm_set1_epi8(static_cast<char>(first));
   const __m128i lastBlock = _mm_set1_epi8(static_cast<char>(last));
@@ -140,6 +158,44 @@ std::size_t FindPattern(const std::uint8_t *text, std::size_t textLength,
     }
   }
   return kNotFound;
+}
+
+// Exact search led by the C library's memchr on the pattern's rarest byte,
+// which skips long stretches without it at memory speed. When that byte turns
+// out to be common in this text (a hit every kilobyte or so), the rest is left
+// to the first-and-last filter, whose speed does not depend on the text.
+std::size_t FindByAnchor(const std::uint8_t *text, std::size_t textLength,
+                         const std::uint8_t *pattern, std::size_t patternLength) {
+  constexpr std::size_t kTrialHits = 16;
+  constexpr std::size_t kBytesPerHit = 1024;
+  const std::size_t anchor = AnchorOf(pattern, patternLength);
+  // A pattern of letters and blanks only has no byte worth leading with.
+  if (Rarity(pattern[anchor]) == 0) return FindByFirstAndLast(text, textLength, pattern, patternLength, true, 0);
+  const std::size_t candidates = textLength - patternLength + 1;  // starts that fit
+  std::size_t start = 0;
+  std::size_t hits = 0;
+  while (start < candidates) {
+    const void *found = std::memchr(text + start + anchor, pattern[anchor], candidates - start);
+    if (found == nullptr) return kNotFound;
+    const std::size_t at = static_cast<std::size_t>(static_cast<const std::uint8_t *>(found) - text) - anchor;
+    if (BytesEqual(text + at, pattern, patternLength, true)) return at;
+    start = at + 1;
+    if (++hits >= kTrialHits && start < hits * kBytesPerHit) {
+      return FindByFirstAndLast(text, textLength, pattern, patternLength, true, start);
+    }
+  }
+  return kNotFound;
+}
+
+}  // namespace
+
+std::size_t FindPattern(const std::uint8_t *text, std::size_t textLength,
+                        const std::uint8_t *pattern, std::size_t patternLength,
+                        bool caseSensitive) {
+  if (patternLength == 0 || patternLength > textLength) return kNotFound;
+  if (patternLength == 1) return FindByte(text, textLength, pattern[0], caseSensitive);
+  if (caseSensitive) return FindByAnchor(text, textLength, pattern, patternLength);
+  return FindByFirstAndLast(text, textLength, pattern, patternLength, false, 0);
 }
 
 }  // namespace vigil::text

@@ -32,6 +32,11 @@ typedef SInt32 OSStatus;
 typedef char *Ptr;
 typedef Ptr *Handle;
 typedef long Size;
+/* Byte counts of the text and fork calls: pointer-sized, as the platform's were. */
+typedef unsigned long ByteCount;
+
+/* A script system's number. */
+typedef SInt16 ScriptCode;
 
 /* Four ASCII characters packed big-endian into 32 bits ('MACS' == 0x4D414353). */
 typedef UInt32 FourCharCode;

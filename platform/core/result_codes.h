@@ -145,6 +145,15 @@ enum {
   kResourceExistsErr = -10024   /* the resource exists and replacing it was not allowed */
 };
 
+/* Added with the fork reads and writes. */
+enum {
+  fsDataTooBigErr = -1310,   /* a size or position that the 32-bit calls cannot hold */
+  errFSBadForkName = -1402,
+  errFSForkNotFound = -1409, /* a fork name that is neither the data nor the resource fork */
+  errFSBadPosMode = -1412,
+  errFSBadAllocFlags = -1413
+};
+
 #ifdef __cplusplus
 }
 #endif

@@ -3,7 +3,9 @@
 
 #include "platform/core/base_types.h"
 #include "platform/files/item_table.hpp"
+#include "platform/files/resource_fork_buffers.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@ struct OpenFork {
   ItemKey key;
   std::string path;  // where the file was when it was opened
   bool writable;
+  // Set for a resource fork: `fd` then only follows the item (opened with O_PATH)
+  // and the bytes and mark are kept here.
+  std::shared_ptr<ResourceForkState> resource = nullptr;
 };
 
 // A new reference number for an open fork; nothing when every number is taken.

@@ -1,6 +1,7 @@
 #include "platform/files/open_forks.h"
 
 #include "platform/files/errno_result.hpp"
+#include "platform/files/fork_access.hpp"
 #include "platform/files/item_locator.hpp"
 #include "platform/files/item_status.hpp"
 #include "platform/files/named_items.hpp"
@@ -22,14 +23,6 @@ namespace {
 
 SInt32 Clamp(uint64_t value) { return static_cast<SInt32>(std::min<uint64_t>(value, INT32_MAX)); }
 
-// Where an open file is now, even when it was renamed or moved since it was opened.
-std::string CurrentPath(const OpenFork &fork) {
-  std::array<char, PATH_MAX> link{};
-  const std::string proc = "/proc/self/fd/" + std::to_string(fork.fd);
-  const ssize_t length = ::readlink(proc.c_str(), link.data(), link.size() - 1);
-  return length > 0 ? std::string(link.data(), static_cast<size_t>(length)) : fork.path;
-}
-
 OSErr FillFCB(SInt16 refNum, const OpenFork &fork, FCBPBRec *block) {
   struct stat status {};
   if (::fstat(fork.fd, &status) != 0) return ResultFromErrno(errno);
@@ -39,18 +32,24 @@ OSErr FillFCB(SInt16 refNum, const OpenFork &fork, FCBPBRec *block) {
   }
   block->ioRefNum = refNum;
   block->ioFCBFlNm = static_cast<SInt32>(static_cast<UInt32>(status.st_ino));
-  block->ioFCBFlags = fork.writable ? kioFCBWriteMask : 0;
+  uint64_t length = 0;
+  uint64_t mark = 0;
+  if (const OSErr error = ForkLength(fork, &length); error != noErr) return error;
+  if (ForkMark(fork, &mark) != noErr) mark = 0;  // a stream has no position
+  block->ioFCBFlags = static_cast<UInt16>((fork.writable ? kioFCBWriteMask : 0) |
+                                          (fork.resource ? kioFCBResourceMask : 0));
   block->ioFCBStBlk = 0;
-  block->ioFCBEOF = Clamp(static_cast<uint64_t>(status.st_size));
-  block->ioFCBPLen = Clamp(static_cast<uint64_t>(status.st_blocks) * 512);
-  const off_t position = ::lseek(fork.fd, 0, SEEK_CUR);
-  block->ioFCBCrPs = Clamp(position < 0 ? 0 : static_cast<uint64_t>(position));
+  block->ioFCBEOF = Clamp(length);
+  block->ioFCBPLen = Clamp(fork.resource ? length : static_cast<uint64_t>(status.st_blocks) * 512);
+  block->ioFCBCrPs = Clamp(mark);
   block->ioFCBVRefNum = fileSpec.vRefNum;
   block->ioFCBClpSiz = 0;
   block->ioFCBParID = fileSpec.parID;
   if (block->ioNamePtr != nullptr) std::memcpy(block->ioNamePtr, fileSpec.name, fileSpec.name[0] + 1u);
   return noErr;
 }
+
+}  // namespace
 
 OSErr OpenDataFork(const std::string &path, const struct stat &status, SInt8 permission,
                    SInt16 *refNum) {
@@ -76,7 +75,6 @@ OSErr OpenDataFork(const std::string &path, const struct stat &status, SInt8 per
   return noErr;
 }
 
-}  // namespace
 }  // namespace vigil::files
 
 using namespace vigil::files;
@@ -97,11 +95,7 @@ extern "C" OSErr FSpOpenDF(const FSSpec *fileSpec, SInt8 permission, SInt16 *ref
   return HOpenDF(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, permission, refNum);
 }
 
-extern "C" OSErr FSClose(SInt16 refNum) {
-  const auto fork = RemoveOpenFork(refNum);
-  if (!fork) return rfNumErr;
-  return ::close(fork->fd) == 0 ? OSErr{noErr} : ResultFromErrno(errno);
-}
+extern "C" OSErr FSClose(SInt16 refNum) { return CloseFork(refNum); }
 
 extern "C" OSErr PBGetFCBInfoSync(FCBPBPtr paramBlock) {
   if (paramBlock == nullptr) return paramErr;
@@ -127,7 +121,7 @@ extern "C" OSErr PBFlushFileSync(HParmBlkPtr paramBlock) {
   if (paramBlock == nullptr) return paramErr;
   const auto fork = OpenForkOf(paramBlock->ioParam.ioRefNum);
   OSErr result = rfNumErr;
-  if (fork) result = ::fsync(fork->fd) == 0 ? OSErr{noErr} : ResultFromErrno(errno);
+  if (fork) result = FlushFork(*fork);
   paramBlock->ioParam.ioResult = result;
   return result;
 }

@@ -3,6 +3,7 @@
 #include "platform/core/lexical_path.hpp"
 #include "platform/files/errno_result.hpp"
 #include "platform/files/item_locator.hpp"
+#include "platform/files/trash_locations.hpp"
 #include "platform/files/volume_table.hpp"
 
 #include <sys/stat.h>
@@ -19,46 +20,6 @@ namespace {
 std::string Environment(const char *name) {
   const char *value = std::getenv(name);
   return value != nullptr ? value : "";
-}
-
-std::string HomeTrash() {
-  std::string dataHome = Environment("XDG_DATA_HOME");
-  if (dataHome.empty() || dataHome.front() != '/') {
-    const std::string home = Environment("HOME");
-    if (home.empty()) return {};
-    dataHome = home + "/.local/share";
-  }
-  return dataHome + "/Trash";
-}
-
-// The volume of the nearest existing folder at or above a path.
-std::optional<Volume> VolumeHolding(std::string path) {
-  struct stat status {};
-  while (::stat(path.c_str(), &status) != 0) {
-    if (path == "/" || path.empty()) return std::nullopt;
-    path = FolderOfPath(path);
-  }
-  std::string canonical;
-  if (ResolvedPath(path, &canonical) != noErr) return std::nullopt;
-  return VolumeForPath(canonical, status.st_dev);
-}
-
-// The trash of a volume, where desktop file managers keep it (freedesktop.org).
-std::string TrashOf(const Volume &volume) {
-  const std::string home = HomeTrash();
-  if (!home.empty()) {
-    const auto homeVolume = VolumeHolding(home);
-    if (homeVolume && homeVolume->refNum == volume.refNum) return home;
-  }
-  const std::string uid = std::to_string(::getuid());
-  const std::string shared = JoinPath(volume.mountPoint, ".Trash");
-  struct stat status {};
-  if (::lstat(shared.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-      (status.st_mode & S_ISVTX) != 0) {
-    const std::string own = JoinPath(shared, uid);
-    if (::lstat(own.c_str(), &status) == 0) return own;
-  }
-  return JoinPath(volume.mountPoint, ".Trash-" + uid);
 }
 
 OSErr FolderAnswer(const std::string &path, bool create, SInt16 *foundVRefNum, SInt32 *foundDirID) {

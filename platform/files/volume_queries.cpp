@@ -17,6 +17,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string_view>
 #include <functional>
 
 namespace vigil::files {
@@ -158,6 +161,23 @@ OSErr AnswerVolumeQuery(Block *block) {
 }  // namespace
 }  // namespace vigil::files
 
+namespace vigil::files {
+namespace {
+
+// The BSD name of a volume's device ("sda1" for /dev/sda1), kept for the
+// process's life as the answer's pointer is; null when no device is mounted.
+const char *DeviceName(const Volume &volume) {
+  constexpr std::string_view kDevices = "/dev/";
+  if (!volume.source.starts_with(kDevices)) return nullptr;
+  static std::mutex mutex;
+  static std::map<std::string, std::string> names;
+  std::lock_guard lock(mutex);
+  return names.try_emplace(volume.source, volume.source.substr(kDevices.size())).first->second.c_str();
+}
+
+}  // namespace
+}  // namespace vigil::files
+
 using namespace vigil::files;
 
 extern "C" OSErr PBHGetVInfoSync(HParmBlkPtr paramBlock) {
@@ -178,6 +198,7 @@ extern "C" OSErr PBHGetVolParmsSync(HParmBlkPtr paramBlock) {
     GetVolParmsInfoBuffer parms{};
     parms.vMVersion = 4;
     parms.vMMaxNameLength = 255;
+    parms.vMDeviceID = const_cast<char *>(DeviceName(volume));
     if (IsNetworkFileSystem(volume.fsType)) {
       // A stand-in for the server's address: non-zero and stable for the server.
       parms.vMServerAdr = static_cast<SInt32>(std::hash<std::string>{}(volume.source) | 1);

@@ -20,7 +20,6 @@ extern "C" {
 typedef SInt16 ResID;
 typedef SInt16 ResAttributes;
 typedef SInt16 ResFileRefNum;
-typedef SInt16 ScriptCode;
 
 /* Resource attributes (GetResAttrs, SetResAttrs). */
 enum {

@@ -15,7 +15,6 @@ typedef UInt32 TextEncoding;
 typedef UInt32 TextEncodingBase;
 typedef UInt32 TextEncodingVariant;
 typedef UInt32 TextEncodingFormat;
-typedef unsigned long ByteCount;
 
 enum {
   kTextEncodingMacRoman = 0,
