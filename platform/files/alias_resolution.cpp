@@ -2,6 +2,7 @@
 
 #include "platform/core/lexical_path.hpp"
 #include "platform/core/result_codes.h"
+#include "platform/files/alias_files.hpp"
 #include "platform/files/aliases.h"
 #include "platform/files/errno_result.hpp"
 #include "platform/files/item_locator.hpp"
@@ -16,10 +17,14 @@ namespace vigil::files {
 namespace {
 
 // Where one alias step leads from an item that stands for another: the canonical
-// path of what a symbolic link points at. Nothing for an ordinary item.
+// path of what a symbolic link points at, or of what an alias file's record
+// names. Nothing for an ordinary item.
 std::optional<std::string> AliasTarget(const std::string &canonical, const struct stat &status,
                                        OSErr *error) {
-  if (!S_ISLNK(status.st_mode)) return std::nullopt;
+  if (!S_ISLNK(status.st_mode)) {
+    struct stat targetStatus {};
+    return AliasFileTarget(canonical, status, &targetStatus, error);
+  }
   std::vector<char> buffer(static_cast<size_t>(status.st_size > 0 ? status.st_size : 255) + 1);
   const ssize_t length = readlink(canonical.c_str(), buffer.data(), buffer.size());
   if (length < 0 || static_cast<size_t>(length) >= buffer.size()) {

@@ -40,13 +40,19 @@ FolderReader::FolderReader(const std::string &folderPath)
   if (fd_ < 0) error_ = ResultFromErrno(errno);
 }
 
+FolderReader::FolderReader(int folderFd)
+    : fd_(folderFd), buffer_(static_cast<char *>(std::malloc(kBufferSize))) {
+  if (buffer_ == nullptr) error_ = ResultFromErrno(ENOMEM);
+  if (fd_ < 0) error_ = ResultFromErrno(EBADF);
+}
+
 FolderReader::~FolderReader() {
   if (fd_ >= 0) close(fd_);
   std::free(buffer_);
 }
 
 bool FolderReader::Next(FolderEntry &entry) {
-  if (fd_ < 0) return false;
+  if (fd_ < 0 || buffer_ == nullptr) return false;
   if (offset_ >= filled_) {
     const long read = syscall(SYS_getdents64, fd_, buffer_, kBufferSize);
     if (read < 0) {

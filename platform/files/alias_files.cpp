@@ -1,0 +1,79 @@
+#include "platform/files/alias_files.hpp"
+
+#include "platform/core/big_endian.hpp"
+#include "platform/core/lexical_path.hpp"
+#include "platform/core/result_codes.h"
+#include "platform/files/alias_records.hpp"
+#include "platform/files/companion_store.hpp"
+#include "platform/files/file_manager_types.h"
+#include "platform/files/finder_details.hpp"
+
+namespace vigil::files {
+namespace {
+
+constexpr size_t kForkHeaderSize = 16;
+constexpr size_t kMapHeaderSize = 28;
+constexpr size_t kTypeEntrySize = 8;
+constexpr size_t kReferenceSize = 12;
+
+// Whether [offset, offset + length) lies within size bytes.
+bool Fits(uint64_t offset, uint64_t length, size_t size) {
+  return offset <= size && length <= size - offset;
+}
+
+}  // namespace
+
+std::optional<std::vector<UInt8>> ResourceInFork(std::span<const UInt8> fork, ResType type,
+                                                 SInt16 id) {
+  if (fork.size() < kForkHeaderSize) return std::nullopt;
+  const uint64_t dataOffset = ReadBigEndian(fork.data(), 4);
+  const uint64_t mapOffset = ReadBigEndian(fork.data() + 4, 4);
+  const uint64_t dataLength = ReadBigEndian(fork.data() + 8, 4);
+  const uint64_t mapLength = ReadBigEndian(fork.data() + 12, 4);
+  if (!Fits(dataOffset, dataLength, fork.size()) || !Fits(mapOffset, mapLength, fork.size()) ||
+      mapLength < kMapHeaderSize + 2) {
+    return std::nullopt;
+  }
+  const std::span<const UInt8> map = fork.subspan(mapOffset, mapLength);
+  const uint64_t typeList = ReadBigEndian(map.data() + 24, 2);
+  if (!Fits(typeList, 2, map.size())) return std::nullopt;
+  const uint64_t typeCount = (ReadBigEndian(map.data() + typeList, 2) + 1) & 0xFFFF;
+  for (uint64_t t = 0; t < typeCount; ++t) {
+    const uint64_t entry = typeList + 2 + t * kTypeEntrySize;
+    if (!Fits(entry, kTypeEntrySize, map.size())) return std::nullopt;
+    if (ReadBigEndian(map.data() + entry, 4) != type) continue;
+    const uint64_t count = ReadBigEndian(map.data() + entry + 4, 2) + 1;
+    const uint64_t references = typeList + ReadBigEndian(map.data() + entry + 6, 2);
+    for (uint64_t r = 0; r < count; ++r) {
+      const uint64_t reference = references + r * kReferenceSize;
+      if (!Fits(reference, kReferenceSize, map.size())) return std::nullopt;
+      if (static_cast<SInt16>(ReadBigEndian(map.data() + reference, 2)) != id) continue;
+      const uint64_t at = dataOffset + ReadBigEndian(map.data() + reference + 5, 3);
+      if (!Fits(at, 4, fork.size()) || at + 4 > dataOffset + dataLength) return std::nullopt;
+      const uint64_t length = ReadBigEndian(fork.data() + at, 4);
+      if (!Fits(at + 4, length, dataOffset + dataLength)) return std::nullopt;
+      return std::vector<UInt8>(fork.begin() + static_cast<ptrdiff_t>(at + 4),
+                                fork.begin() + static_cast<ptrdiff_t>(at + 4 + length));
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> AliasFileTarget(const std::string &canonical, const struct stat &status,
+                                           struct stat *targetStatus, OSErr *error) {
+  if (!S_ISREG(status.st_mode)) return std::nullopt;
+  const CompanionFile file = ReadCompanion(canonical);
+  if (file.state != CompanionFile::kPresent ||
+      (StoredFinderFlags(file.companion.finderInfo) & kIsAlias) == 0) {
+    return std::nullopt;
+  }
+  const auto record = ResourceInFork(file.companion.resourceFork, kAliasResourceType, 0);
+  if (!record) return std::nullopt;
+  const std::string origin = FolderOfPath(canonical);
+  std::string target;
+  *error = ResolveAliasRecord(*record, &origin, &target, targetStatus, nullptr);
+  return target;
+}
+
+}  // namespace vigil::files
