@@ -70,7 +70,7 @@ class FSIterateFolderTest : public ::testing::Test {
     folder_.File("a.txt", "a");
     folder_.File("sub/b.txt", "b");
     folder_.File("sub/deeper/c.txt", "c");
-    folder_.File("z/");
+    folder_.Folder("z");
     vigil::files::Companion companion;
     companion.finderInfo[0] = 'T';
     ASSERT_EQ(vigil::files::StoreCompanion(folder_ / "a.txt", companion), noErr);
@@ -269,7 +269,7 @@ TEST_F(FSIterateFolderTrees, AFolderOfAHundredThousandItemsIsWalkedCompletely) {
 
 TEST(FSRefBuildSubItemList, ListsEveryItemInWalkOrder) {
   vigil::testing::TempFolder folder;
-  folder.File("empty/");
+  folder.Folder("empty");
   UInt32 count = 99;
   Handle list = nullptr;
   const FSRef empty = RefOf(folder / "empty");
