@@ -104,7 +104,7 @@ class TreeWalk {
       if (const OSErr error = AddVisited(folder, &uses); error != noErr) return error;
     }
     std::vector<ListedItem> items;
-    const OSErr listed = vigil::files::ListFolder(path, vigil::files::ListedStatus::kEvery, &items);
+    const OSErr listed = vigil::files::ListFolder(path, StatusFor(folder), &items);
     if (listed != noErr) return EndsLevelQuietly(listed) ? OSErr(noErr) : listed;
     WalkLevel(folder, items);
     return lastAnswer_ != noErr ? lastAnswer_ : result_;
@@ -112,6 +112,13 @@ class TreeWalk {
 
  private:
   bool Following() const { return (flags_ & kFSIterateFolderFollowAliases) != 0; }
+
+  // A walk that only collects references needs no status of files where the
+  // listing already tells each file's identity.
+  vigil::files::ListedStatus StatusFor(const ListedFolder &folder) const {
+    return refs_ != nullptr && folder.listsInodes ? vigil::files::ListedStatus::kFoldersOnly
+                                                  : vigil::files::ListedStatus::kEvery;
+  }
   bool Stopped() const { return result_ != noErr || lastAnswer_ != noErr; }
 
   OSErr MakeVisitedSet() {
@@ -130,10 +137,11 @@ class TreeWalk {
   }
 
   // Walks one folder's level, whose items have been read.
-  void WalkLevel(const ListedFolder &folder, const std::vector<ListedItem> &items) {
+  void WalkLevel(const ListedFolder &folder, std::vector<ListedItem> &items) {
     if (levelLimit_ != 0 && level_ >= levelLimit_) return;
     ++level_;
     for (size_t index = 0; index < items.size() && !Stopped(); ++index) {
+      if (!items[index].hasStatus) vigil::files::AssumeListedStatus(folder, &items[index]);
       VisitItem(folder, items[index], static_cast<SInt16>(std::min<size_t>(index + 1, 0x7FFF)));
     }
     --level_;
@@ -152,10 +160,12 @@ class TreeWalk {
     const bool mayEnter = levelLimit_ == 0 || level_ < levelLimit_;
     // A folder's items are read once, before it is handed over: their number
     // belongs to its record, and they are what the walk enters next.
+    ListedFolder inner{path, fileSpec.vRefNum, folderID, item.status.st_dev,
+                       item.status.st_dev == folder.device && folder.listsInodes};
     std::vector<ListedItem> contents;
     OSErr contentsError = noErr;
     if (isFolder && mayEnter) {
-      contentsError = vigil::files::ListFolder(path, vigil::files::ListedStatus::kEvery, &contents);
+      contentsError = vigil::files::ListFolder(path, StatusFor(inner), &contents);
     }
     if (refs_ != nullptr) {
       FSRef &ref = refs_->emplace_back();
@@ -178,7 +188,6 @@ class TreeWalk {
       return;
     }
     if (!isFolder || !mayEnter) return;
-    ListedFolder inner{path, fileSpec.vRefNum, folderID, item.status.st_dev};
     if (Following()) {
       UInt32 uses = 0;
       if (const OSErr error = AddVisited(inner, &uses); error != noErr) {
@@ -250,8 +259,7 @@ class TreeWalk {
     }
     if (uses != 0) return;
     std::vector<ListedItem> contents;
-    const OSErr listed = vigil::files::ListFolder(target, vigil::files::ListedStatus::kEvery,
-                                                  &contents);
+    const OSErr listed = vigil::files::ListFolder(target, StatusFor(inner), &contents);
     if (listed != noErr) {
       if (!EndsLevelQuietly(listed)) result_ = listed;
       return;

@@ -275,6 +275,19 @@ OSErr OpenClassicFolders(const FSSpec &item, const FSSpec *destFolder, bool skip
   return own->emplace().Open(item.vRefNum, item.parID);
 }
 
+// Finds (making it when missing) a volume's standard folder of a type and
+// creates there.
+template <typename Create>
+OSErr InStandardFolder(SInt16 vRefNum, OSType folderType, Create create) {
+  SInt16 foundVRefNum = 0;
+  SInt32 foundDirID = 0;
+  if (const OSErr error = FindFolder(vRefNum, folderType, kCreateFolder, &foundVRefNum, &foundDirID);
+      error != noErr) {
+    return error;
+  }
+  return create(foundVRefNum, foundDirID);
+}
+
 }  // namespace
 
 extern "C" OSErr FSpMakeNameUniqueWithOptions(FSSpec *fileSpec, const FSSpec *destFolder,
@@ -398,13 +411,9 @@ extern "C" OSErr HCreateUniqueSpecialFolderFile(SInt16 vRefNum, OSType folderTyp
                                                 ConstStr255Param name, FSCatalogInfoBitmap whichInfo,
                                                 const FSCatalogInfo *catalogInfo, FSRef *outRef,
                                                 FSSpec *outSpec) {
-  SInt16 foundVRefNum = 0;
-  SInt32 foundDirID = 0;
-  if (const OSErr error = FindFolder(vRefNum, folderType, kCreateFolder, &foundVRefNum, &foundDirID);
-      error != noErr) {
-    return error;
-  }
-  return HCreateUniqueFile(foundVRefNum, foundDirID, name, whichInfo, catalogInfo, outRef, outSpec);
+  return InStandardFolder(vRefNum, folderType, [&](SInt16 foundVRefNum, SInt32 foundDirID) {
+    return HCreateUniqueFile(foundVRefNum, foundDirID, name, whichInfo, catalogInfo, outRef, outSpec);
+  });
 }
 
 extern "C" OSErr FSCreateUniqueSpecialFolderFile(SInt16 vRefNum, OSType folderType,
@@ -412,11 +421,7 @@ extern "C" OSErr FSCreateUniqueSpecialFolderFile(SInt16 vRefNum, OSType folderTy
                                                  FSCatalogInfoBitmap whichInfo,
                                                  const FSCatalogInfo *catalogInfo, FSRef *outRef,
                                                  FSSpec *outSpec) {
-  SInt16 foundVRefNum = 0;
-  SInt32 foundDirID = 0;
-  if (const OSErr error = FindFolder(vRefNum, folderType, kCreateFolder, &foundVRefNum, &foundDirID);
-      error != noErr) {
-    return error;
-  }
-  return FSCreateUniqueFile(foundVRefNum, foundDirID, name, whichInfo, catalogInfo, outRef, outSpec);
+  return InStandardFolder(vRefNum, folderType, [&](SInt16 foundVRefNum, SInt32 foundDirID) {
+    return FSCreateUniqueFile(foundVRefNum, foundDirID, name, whichInfo, catalogInfo, outRef, outSpec);
+  });
 }

@@ -60,6 +60,34 @@ std::optional<std::vector<UInt8>> ResourceInFork(std::span<const UInt8> fork, Re
   return std::nullopt;
 }
 
+std::vector<UInt8> AliasFork(std::span<const UInt8> record) {
+  // The classic layout: a 256-byte header area, the data area (the record's
+  // length and bytes), then the map with one type and one reference.
+  constexpr size_t kDataOffset = 256;
+  constexpr size_t kMapLength = kMapHeaderSize + 2 + kTypeEntrySize + kReferenceSize;
+  const size_t dataLength = 4 + record.size();
+  std::vector<UInt8> fork(kDataOffset + dataLength + kMapLength, 0);
+  UInt8 *header = fork.data();
+  WriteBigEndian(header, kDataOffset, 4);
+  WriteBigEndian(header + 4, kDataOffset + dataLength, 4);
+  WriteBigEndian(header + 8, dataLength, 4);
+  WriteBigEndian(header + 12, kMapLength, 4);
+  WriteBigEndian(header + kDataOffset, record.size(), 4);
+  std::copy(record.begin(), record.end(), fork.begin() + kDataOffset + 4);
+  UInt8 *map = header + kDataOffset + dataLength;
+  std::copy(header, header + kForkHeaderSize, map);
+  WriteBigEndian(map + 24, kMapHeaderSize, 2);                     // the type list
+  WriteBigEndian(map + 26, kMapLength, 2);                         // the (empty) name list
+  WriteBigEndian(map + kMapHeaderSize, 0, 2);                      // one type
+  WriteBigEndian(map + kMapHeaderSize + 2, kAliasResourceType, 4);
+  WriteBigEndian(map + kMapHeaderSize + 6, 0, 2);                  // one resource
+  WriteBigEndian(map + kMapHeaderSize + 8, 2 + kTypeEntrySize, 2); // its reference list
+  UInt8 *reference = map + kMapHeaderSize + 2 + kTypeEntrySize;
+  WriteBigEndian(reference, 0, 2);       // ID 0
+  WriteBigEndian(reference + 2, 0xFFFF, 2);  // no name
+  return fork;
+}
+
 std::optional<std::string> AliasFileTarget(const std::string &canonical, const struct stat &status,
                                            struct stat *targetStatus, OSErr *error) {
   if (!S_ISREG(status.st_mode)) return std::nullopt;

@@ -22,6 +22,10 @@ inline constexpr ResType kAliasResourceType = 0x616C6973;  // 'alis'
 std::optional<std::vector<UInt8>> ResourceInFork(std::span<const UInt8> fork, ResType type,
                                                  SInt16 id);
 
+// A resource fork holding nothing but an alias record as 'alis' 0, unnamed:
+// the fork of a new alias file.
+std::vector<UInt8> AliasFork(std::span<const UInt8> record);
+
 // Where an alias file leads: the canonical path and status of the item its
 // record names. Nothing when the item at the path is not an alias file (no
 // alias flag, or no 'alis' 0 resource); fnfErr in *error when its target is gone.

@@ -31,6 +31,9 @@ TEST(AliasFiles, ResourcesAreFoundOnlyInsideWellFormedForks) {
                                               vigil::files::kAliasResourceType, 0))
         << size;
   }
+  // The file manager's own fork of a new alias file is laid out the same way.
+  EXPECT_EQ(vigil::files::AliasFork(data), fork);
+
   auto tooLong = fork;
   tooLong[259] = 200;  // the resource's length
   EXPECT_FALSE(vigil::files::ResourceInFork(tooLong, vigil::files::kAliasResourceType, 0));

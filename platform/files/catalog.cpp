@@ -156,9 +156,11 @@ OSErr FillCatalogRecord(CInfoPBRec *block, const CatalogFacts &facts) {
     entries = 0;
   }
   const FinderDetails details = facts.mayHaveCompanion ? ReadFinderDetails(path) : FinderDetails{};
-  const UInt32 created = details.creationDate.value_or(ClockCountFromUnix(
-      (facts.created ? *facts.created : CreationTime(path, status)).tv_sec));
   const UInt32 modified = ClockCountFromUnix(status.st_mtim.tv_sec);
+  // Most items were last written in the second they were made: one conversion.
+  const time_t createdSeconds = (facts.created ? *facts.created : CreationTime(path, status)).tv_sec;
+  const UInt32 created = details.creationDate.value_or(
+      createdSeconds == status.st_mtim.tv_sec ? modified : ClockCountFromUnix(createdSeconds));
   const UInt16 finderFlags = ImpliedFinderFlags(LastPathComponent(path), status);
   SInt8 attributes = IsLocked(status) ? kioFlAttribLockedMask : 0;
   if (IsItemOpen({status.st_dev, status.st_ino})) {
@@ -174,7 +176,12 @@ OSErr FillCatalogRecord(CInfoPBRec *block, const CatalogFacts &facts) {
       info.ioResult = error;
       return error;
     }
-    FinderInfoToHost(details.finderInfo, true, &info.ioDrUsrWds, &info.ioDrFndrInfo);
+    if (facts.mayHaveCompanion) {
+      FinderInfoToHost(details.finderInfo, true, &info.ioDrUsrWds, &info.ioDrFndrInfo);
+    } else {
+      info.ioDrUsrWds = DInfo{};
+      info.ioDrFndrInfo = DXInfo{};
+    }
     info.ioDrUsrWds.frFlags |= finderFlags;
     info.ioDrDirID = dirID;
     // A 16-bit count cannot hold a large folder's size: it stops at its maximum,
@@ -187,7 +194,12 @@ OSErr FillCatalogRecord(CInfoPBRec *block, const CatalogFacts &facts) {
     info.ioDrParID = fileSpec.parID;
   } else {
     HFileInfo &info = block->hFileInfo;
-    FinderInfoToHost(details.finderInfo, false, &info.ioFlFndrInfo, &info.ioFlXFndrInfo);
+    if (facts.mayHaveCompanion) {
+      FinderInfoToHost(details.finderInfo, false, &info.ioFlFndrInfo, &info.ioFlXFndrInfo);
+    } else {
+      info.ioFlFndrInfo = FInfo{};
+      info.ioFlXFndrInfo = FXInfo{};
+    }
     info.ioFlFndrInfo.fdFlags |= finderFlags;
     info.ioDirID = static_cast<SInt32>(static_cast<UInt32>(status.st_ino));
     info.ioFlStBlk = 0;

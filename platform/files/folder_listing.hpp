@@ -47,10 +47,17 @@ struct ListedFolder {
   SInt16 vRefNum = 0;
   SInt32 dirID = 0;
   dev_t device = 0;
+  // The file system lists each item with its own inode number (d_ino equals
+  // st_ino), so an item's identity is known without a status call.
+  bool listsInodes = false;
 };
 
 // The folder at a canonical path, named as the catalog names it.
 OSErr DescribeListedFolder(const std::string &canonical, ListedFolder *folder);
+
+// Gives an item listed without its status the status its listing implies: the
+// folder's device, the listed inode and kind.
+void AssumeListedStatus(const ListedFolder &folder, ListedItem *item);
 
 // The path, triple and (for a folder) directory ID of an item listed in a
 // folder, without a lookup per item: an item on the folder's device lies in it
