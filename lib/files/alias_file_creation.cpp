@@ -1,7 +1,7 @@
 #include "lib/files/alias_file_creation.h"
 
 #include "platform/core/result_codes.h"
-#include "platform/files/alias_files.hpp"
+#include "platform/files/alias_fork.hpp"
 #include "platform/files/alias_records.h"
 #include "platform/files/catalog.h"
 #include "platform/files/companion_store.hpp"

@@ -24,9 +24,9 @@ enum {
 typedef OSErr (*FSIterateFolderProcPtr)(void *userData, CInfoPBRec *catInfo);
 
 /* Walks the folder named by volume, directory ID and name (null: the directory
- * itself); a levelLimit of 1 gives its own items only, 0 no limit. 0, -50 for a
- * null callback, or the first error. A folder that cannot be read (or that is
- * gone) ends only its own level. */
+ * itself; a file: the folder holding it); a levelLimit of 1 gives its own items
+ * only, 0 no limit. 0, -50 for a null callback, or the first error. A folder
+ * that cannot be read (or that is gone) ends only its own level. */
 OSErr FSIterateFolder(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, UInt32 levelLimit,
                       UInt32 flags, FSIterateFolderProcPtr callback, void *userData);
 OSErr FSpIterateFolder(const FSSpec *fileSpec, UInt32 levelLimit, UInt32 flags,

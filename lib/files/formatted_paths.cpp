@@ -15,6 +15,7 @@
 namespace {
 
 constexpr UInt32 kTagColumn = 42;
+constexpr UInt32 kMaxLevel = 4096;
 
 std::string_view TagText(OSType tag) {
   switch (tag) {
@@ -120,7 +121,8 @@ extern "C" OSErr FSExtractServerPathInfo(const void *volMountInfo, StringPtr zon
 
 extern "C" OSErr FSAppendFormattedPathSegment(void *, UInt32 level, const char *name,
                                               UInt32 nameLength, OSType tag, Handle block) {
-  if (name == nullptr || nameLength == 0 || block == nullptr) return paramErr;
+  // A level beyond any path's depth would only ask for gigabytes of blanks.
+  if (name == nullptr || nameLength == 0 || block == nullptr || level > kMaxLevel) return paramErr;
   const std::string_view tagText = TagText(tag);
   std::string line(4 * static_cast<size_t>(level), ' ');
   line += "* ";

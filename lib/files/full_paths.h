@@ -53,7 +53,8 @@ enum {
 
 /* Appends one listing line: 4 blanks per level, "* ", the name, and for a
  * tagged line blanks up to byte 42 and the tag's text. 0, -50 for a null name,
- * a zero length or a null block, or the error of growing the block. */
+ * a zero length, a null block or a level above 4096, or the error of growing
+ * the block. */
 OSErr FSAppendFormattedPathSegment(void *reserved, UInt32 level, const char *name,
                                    UInt32 nameLength, OSType tag, Handle block);
 /* The listing of an item's full path in a new block of temporary memory. */

@@ -170,6 +170,7 @@ TEST(FormattedPaths, SegmentsPadTagsToTheirColumnAndRefuseEmptyNames) {
   EXPECT_EQ(FSAppendFormattedPathSegment(nullptr, 0, nullptr, 1, 0, block), paramErr);
   EXPECT_EQ(FSAppendFormattedPathSegment(nullptr, 0, "a", 0, 0, block), paramErr);
   EXPECT_EQ(FSAppendFormattedPathSegment(nullptr, 0, "a", 1, 0, nullptr), paramErr);
+  EXPECT_EQ(FSAppendFormattedPathSegment(nullptr, 0x40000000, "a", 1, 0, block), paramErr);
   DisposeHandle(block);
 }
 

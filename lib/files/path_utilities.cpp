@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -45,7 +46,11 @@ Presence PresenceAt(const std::string &path) {
   return errno == ENOENT ? Presence::kFree : Presence::kUnknown;
 }
 
+// No name holds more than 255 bytes, so neither does its number.
+constexpr UInt32 kMaxDigits = 255;
+
 std::string Padded(unsigned long number, UInt32 minDigits) {
+  minDigits = std::min(minDigits, kMaxDigits);
   std::string digits = std::to_string(number);
   if (digits.size() < minDigits) digits.insert(0, minDigits - digits.size(), '0');
   return digits;

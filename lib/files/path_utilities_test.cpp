@@ -53,6 +53,9 @@ TEST(PathUtilities, FreeNamesAreNumberedBeforeTheExtension) {
   const String padded(GetUniqueFileNameAtPathWithLeadingZeros(
       String("notes.txt").get(), String(folder.path()).get(), String("#").get(), true, 3));
   EXPECT_EQ(padded.text(), folder / "notes#001.txt");
+  const String wide(GetUniqueFileNameAtPathWithLeadingZeros(
+      String("w").get(), String(folder.path()).get(), nullptr, true, 0xFFFFFFFF));
+  EXPECT_EQ(wide.text(), "<none>");  // no name can be that long
   const String bare(GetUniqueFileNameAtPathWithLeadingZeros(
       String("report").get(), String(folder.path()).get(), nullptr, false, 0));
   EXPECT_EQ(bare.text(), folder / "report1");

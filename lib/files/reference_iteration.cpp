@@ -81,7 +81,9 @@ class Walk {
   OSStatus ListFolder(const FSRef &folder, UInt32 level) {
     FSIterator opened = nullptr;
     if (const OSErr error = FSOpenIterator(&folder, kFSIterateFlat, &opened); error != noErr) {
-      return error;
+      // A folder removed since its parent was read is passed over, as it would
+      // not have been listed a moment later.
+      return error == fnfErr ? OSStatus(noErr) : OSStatus(error);
     }
     const std::unique_ptr<OpaqueFSIterator, IteratorClose> iterator(opened);
     // Batches live on the heap: a deep tree nests one listing per level.

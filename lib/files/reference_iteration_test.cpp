@@ -4,8 +4,10 @@
 #include "platform/files/companion_store.hpp"
 #include "tests/support/alias_files.hpp"
 #include "tests/support/file_references.hpp"
+#include "tests/support/scoped_effective_user.hpp"
 #include "tests/support/temp_folder.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -111,6 +113,43 @@ TEST_F(FSRefIterateTest, AliasesBackUpTheTreeAreNotFollowedTwice) {
   // Without following, alias files are files and links are items of their own.
   EXPECT_EQ(Walk(kFSRefIterateFiles), (Paths{"a.txt", "sub/b.txt", "sub/deeper/c.txt",
                                              "sub/deeper/up-alias", "sub/up-link", "to-c"}));
+}
+
+TEST_F(FSRefIterateTest, AFolderThatCannotBeReadEndsTheWalkWithItsError) {
+  ASSERT_EQ(chmod(folder_.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod((folder_ / "sub/deeper").c_str(), 0), 0);
+  OSStatus answer = noErr;
+  Paths paths;
+  {
+    vigil::testing::ScopedEffectiveUser nobody;
+    if (geteuid() == 0) GTEST_SKIP() << "no ordinary user to act as";
+    paths = Walk(kFSRefIterateFiles, 0, &answer);
+  }
+  chmod((folder_ / "sub/deeper").c_str(), 0755);
+  EXPECT_EQ(answer, afpAccessDenied);
+  EXPECT_EQ(paths, (Paths{"a.txt", "sub/b.txt"}));
+}
+
+TEST_F(FSRefIterateTest, ItemsRemovedOrAddedDuringTheWalkDoNotDisturbIt) {
+  folder_.File("zz/late.txt", "l");
+  struct Changing {
+    Visits visits;
+    vigil::testing::TempFolder *folder;
+    static OSStatus Routine(const FSRef *ref, const FSCatalogInfo *info, void *userData) {
+      auto *self = static_cast<Changing *>(userData);
+      if (self->visits.paths.empty()) {
+        std::filesystem::remove_all(*self->folder / "sub");  // listed already, not yet entered
+        self->folder->File("added.txt", "n");
+      }
+      return Record(ref, info, &self->visits);
+    }
+  } changing{{folder_.path(), {}, 0}, &folder_};
+  const FSRef start = RefOf(folder_.path());
+  EXPECT_EQ(FSRefIterate(&start, kFSRefIterateFolders | kFSRefIterateFiles, kFSCatInfoNone,
+                         Changing::Routine, &changing),
+            noErr);
+  EXPECT_EQ(changing.visits.paths.front(), "a.txt");
+  EXPECT_EQ(changing.visits.paths.back(), "zz/late.txt");
 }
 
 TEST_F(FSRefIterateTest, ABrokenAliasEndsAFollowingWalkWithItsError) {

@@ -9,22 +9,9 @@
 #include <sys/stat.h>
 
 #include <optional>
-#include <span>
 #include <string>
-#include <vector>
 
 namespace vigil::files {
-
-inline constexpr ResType kAliasResourceType = 0x616C6973;  // 'alis'
-
-// The bytes of resource (type, id) in a resource fork; nothing when the fork
-// has no such resource or is damaged (every offset and length is checked).
-std::optional<std::vector<UInt8>> ResourceInFork(std::span<const UInt8> fork, ResType type,
-                                                 SInt16 id);
-
-// A resource fork holding nothing but an alias record as 'alis' 0, unnamed:
-// the fork of a new alias file.
-std::vector<UInt8> AliasFork(std::span<const UInt8> record);
 
 // Where an alias file leads: the canonical path and status of the item its
 // record names. Nothing when the item at the path is not an alias file (no

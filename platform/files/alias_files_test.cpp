@@ -1,6 +1,7 @@
 #include "platform/files/alias_files.hpp"
 
 #include "platform/core/result_codes.h"
+#include "platform/files/alias_fork.hpp"
 #include "platform/files/aliases.h"
 #include "platform/files/companion_store.hpp"
 #include "tests/support/alias_files.hpp"

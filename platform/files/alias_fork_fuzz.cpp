@@ -1,6 +1,6 @@
 // Looks for resources in arbitrary resource forks: every offset and length of
 // the fork must be checked before it is used.
-#include "platform/files/alias_files.hpp"
+#include "platform/files/alias_fork.hpp"
 
 #include <cstddef>
 #include <cstdint>
