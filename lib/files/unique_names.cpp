@@ -210,6 +210,20 @@ const T *Pointer(const std::optional<T> &value) {
   return value ? &*value : nullptr;
 }
 
+// The first variant free in the main folder (unless only the alternate one is
+// asked about) and in the alternate folder when both its values are given.
+template <typename Name>
+OSErr UniqueNameInFolders(SInt16 vRefNum, SInt32 dirID, SInt16 altVRefNum, SInt32 altDirID,
+                          Boolean onlyAlternate, const Name &wanted, size_t maxLength, Name *found) {
+  std::optional<FolderNames> main, alternate;
+  if (const OSErr error =
+          OpenFolders(vRefNum, dirID, altVRefNum, altDirID, onlyAlternate, &main, &alternate);
+      error != noErr) {
+    return error;
+  }
+  return FindUniqueName(wanted, maxLength, Pointer(main), Pointer(alternate), found);
+}
+
 OSErr FolderRef(SInt16 vRefNum, SInt32 dirID, FSRef *ref) {
   std::string path;
   if (const OSErr error = vigil::files::FolderPathFromID(vRefNum, dirID, &path); error != noErr) {
@@ -350,15 +364,10 @@ extern "C" OSErr HMakeUniqueName(SInt16 vRefNum, SInt32 dirID, ConstStr255Param 
                                  SInt16 altVRefNum, SInt32 altDirID, Boolean onlyAlternate,
                                  UInt32 maxLength, StringPtr outName) {
   if (name == nullptr) return paramErr;
-  std::optional<FolderNames> main, alternate;
-  if (const OSErr error =
-          OpenFolders(vRefNum, dirID, altVRefNum, altDirID, onlyAlternate, &main, &alternate);
-      error != noErr) {
-    return error;
-  }
   PascalName found;
-  if (const OSErr error = FindUniqueName(FromPascal(name), std::min<size_t>(maxLength, kMaxNameLength),
-                                         Pointer(main), Pointer(alternate), &found);
+  if (const OSErr error = UniqueNameInFolders(vRefNum, dirID, altVRefNum, altDirID, onlyAlternate,
+                                              FromPascal(name),
+                                              std::min<size_t>(maxLength, kMaxNameLength), &found);
       error != noErr) {
     return error;
   }
@@ -370,15 +379,9 @@ extern "C" OSErr FSMakeUniqueName(SInt16 vRefNum, SInt32 dirID, const HFSUniStr2
                                   SInt16 altVRefNum, SInt32 altDirID, Boolean onlyAlternate,
                                   HFSUniStr255 *outName) {
   if (name == nullptr) return paramErr;
-  std::optional<FolderNames> main, alternate;
-  if (const OSErr error =
-          OpenFolders(vRefNum, dirID, altVRefNum, altDirID, onlyAlternate, &main, &alternate);
-      error != noErr) {
-    return error;
-  }
   UnicodeName found;
-  if (const OSErr error = FindUniqueName(UnicodeOf(*name), kMaxNameLength, Pointer(main),
-                                         Pointer(alternate), &found);
+  if (const OSErr error = UniqueNameInFolders(vRefNum, dirID, altVRefNum, altDirID, onlyAlternate,
+                                              UnicodeOf(*name), kMaxNameLength, &found);
       error != noErr) {
     return error;
   }
