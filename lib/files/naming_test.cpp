@@ -3,6 +3,7 @@
 #include "platform/files/catalog.h"
 #include "platform/text/cf_base.h"
 #include "tests/support/file_references.hpp"
+#include "tests/support/platform_strings.hpp"
 #include "tests/support/scoped_environment.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -17,19 +18,7 @@ using vigil::testing::PathOf;
 using vigil::testing::RefOf;
 using vigil::testing::TempFolder;
 
-// A platform string of UTF-8 text, released at the end of the scope.
-class String {
- public:
-  explicit String(const std::string &text)
-      : string_(CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8)) {}
-  ~String() { CFRelease(string_); }
-  String(const String &) = delete;
-  String &operator=(const String &) = delete;
-  CFStringRef get() const { return string_; }
-
- private:
-  CFStringRef string_;
-};
+using vigil::testing::String;
 
 std::u16string Units(const HFSUniStr255 &name) {
   return {reinterpret_cast<const char16_t *>(name.unicode), name.length};

@@ -48,6 +48,7 @@ enum {
   fidNotFound = -1300,
   notAFileErr = -1302,
   errFSNotAFolder = -1407,
+  errFSNoMoreItems = -1417, /* a catalog iterator has handed out every item */
   diffRefErr = -1420,      /* two references name different items */
   pathTooLongErr = -2110,  /* a path does not fit its buffer */
   afpAccessDenied = -5000,
@@ -102,7 +103,8 @@ enum {
   kLibBadValueErr = -6741,          /* a value outside the defined ones */
   kLibMalformedErr = -6742,         /* malformed text */
   kLibSizeErr = -6743,              /* a size that does not fit */
-  kLibUTF8StartErr = -6750          /* a byte that cannot start a UTF-8 sequence */
+  kLibUTF8StartErr = -6750,         /* a byte that cannot start a UTF-8 sequence */
+  kLibSkipItemErr = -6757           /* a walk's callback passes over an item */
 };
 
 /* Text encoding conversions. */

@@ -1,14 +1,11 @@
 #include "platform/files/alias_resolution.hpp"
 
-#include "platform/core/big_endian.hpp"
 #include "platform/core/lexical_path.hpp"
 #include "platform/core/result_codes.h"
-#include "platform/files/alias_records.hpp"
+#include "platform/files/alias_files.hpp"
 #include "platform/files/aliases.h"
-#include "platform/files/companion_store.hpp"
 #include "platform/files/errno_result.hpp"
 #include "platform/files/item_locator.hpp"
-#include "platform/files/resource_fork_format.hpp"
 
 #include <unistd.h>
 
@@ -19,33 +16,15 @@
 namespace vigil::files {
 namespace {
 
-constexpr UInt16 kIsAliasFlag = 0x8000;
-constexpr ResType kAliasResourceType = 0x616C6973;  // 'alis'
-
-// The target of an alias file: a file with the alias flag whose resource fork
-// holds the alias record as 'alis' 0. Nothing for any other file.
-std::optional<std::string> AliasFileTarget(const std::string &canonical, OSErr *error) {
-  const CompanionFile companion = ReadCompanion(canonical);
-  if (companion.state != CompanionFile::kPresent ||
-      (ReadBigEndian(companion.companion.finderInfo.data() + 8, 2) & kIsAliasFlag) == 0) {
-    return std::nullopt;
-  }
-  const auto record =
-      FindForkResource(companion.companion.resourceFork, kAliasResourceType, 0);
-  if (!record) return std::nullopt;
-  const std::string origin = FolderOfPath(canonical);
-  std::string target;
-  *error = ResolveAliasRecord(*record, &origin, &target, nullptr, nullptr);
-  return target;
-}
-
 // Where one alias step leads from an item that stands for another: the canonical
-// path of what a symbolic link points at, or of an alias file's target. Nothing
-// for an ordinary item.
+// path of what a symbolic link points at, or of what an alias file's record
+// names. Nothing for an ordinary item.
 std::optional<std::string> AliasTarget(const std::string &canonical, const struct stat &status,
                                        OSErr *error) {
-  if (S_ISREG(status.st_mode)) return AliasFileTarget(canonical, error);
-  if (!S_ISLNK(status.st_mode)) return std::nullopt;
+  if (!S_ISLNK(status.st_mode)) {
+    struct stat targetStatus {};
+    return AliasFileTarget(canonical, status, &targetStatus, error);
+  }
   std::vector<char> buffer(static_cast<size_t>(status.st_size > 0 ? status.st_size : 255) + 1);
   const ssize_t length = readlink(canonical.c_str(), buffer.data(), buffer.size());
   if (length < 0 || static_cast<size_t>(length) >= buffer.size()) {

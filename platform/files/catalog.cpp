@@ -139,10 +139,28 @@ OSErr GetCatalogRecord(CInfoPBRec *block, ItemCount count) {
   if (nameOut && block->dirInfo.ioNamePtr != nullptr) {
     std::memcpy(block->dirInfo.ioNamePtr, fileSpec.name, fileSpec.name[0] + 1u);
   }
-  const FinderDetails details = ReadFinderDetails(path);
-  const UInt32 created = details.creationDate.value_or(
-      ClockCountFromUnix((birth ? *birth : CreationTime(path, status)).tv_sec));
+  CatalogFacts facts{path, status, fileSpec};
+  facts.created = birth;
+  facts.entries = entries;
+  return FillCatalogRecord(block, facts);
+}
+
+OSErr FillCatalogRecord(CInfoPBRec *block, const CatalogFacts &facts) {
+  block->dirInfo.ioResult = noErr;
+  const std::string &path = facts.path;
+  const struct stat &status = facts.status;
+  const FSSpec &fileSpec = facts.fileSpec;
+  UInt32 entries = facts.entries.value_or(0);
+  // Uncounted folders are counted here; one that cannot be read counts none.
+  if (!facts.entries && S_ISDIR(status.st_mode) && CountFolderEntries(path, &entries) != noErr) {
+    entries = 0;
+  }
+  const FinderDetails details = facts.mayHaveCompanion ? ReadFinderDetails(path) : FinderDetails{};
   const UInt32 modified = ClockCountFromUnix(status.st_mtim.tv_sec);
+  // Most items were last written in the second they were made: one conversion.
+  const time_t createdSeconds = (facts.created ? *facts.created : CreationTime(path, status)).tv_sec;
+  const UInt32 created = details.creationDate.value_or(
+      createdSeconds == status.st_mtim.tv_sec ? modified : ClockCountFromUnix(createdSeconds));
   const UInt16 finderFlags = ImpliedFinderFlags(LastPathComponent(path), status);
   SInt8 attributes = IsLocked(status) ? kioFlAttribLockedMask : 0;
   if (IsItemOpen({status.st_dev, status.st_ino})) {
@@ -152,12 +170,18 @@ OSErr GetCatalogRecord(CInfoPBRec *block, ItemCount count) {
   if (S_ISDIR(status.st_mode)) {
     DirInfo &info = block->dirInfo;
     attributes |= kioFlAttribDirMask;
-    SInt32 dirID = 0;
-    if (const OSErr error = FolderIDFromPath(path, status, &dirID); error != noErr) {
+    SInt32 dirID = facts.folderID.value_or(0);
+    if (const OSErr error = facts.folderID ? OSErr(noErr) : FolderIDFromPath(path, status, &dirID);
+        error != noErr) {
       info.ioResult = error;
       return error;
     }
-    FinderInfoToHost(details.finderInfo, true, &info.ioDrUsrWds, &info.ioDrFndrInfo);
+    if (facts.mayHaveCompanion) {
+      FinderInfoToHost(details.finderInfo, true, &info.ioDrUsrWds, &info.ioDrFndrInfo);
+    } else {
+      info.ioDrUsrWds = DInfo{};
+      info.ioDrFndrInfo = DXInfo{};
+    }
     info.ioDrUsrWds.frFlags |= finderFlags;
     info.ioDrDirID = dirID;
     // A 16-bit count cannot hold a large folder's size: it stops at its maximum,
@@ -170,7 +194,12 @@ OSErr GetCatalogRecord(CInfoPBRec *block, ItemCount count) {
     info.ioDrParID = fileSpec.parID;
   } else {
     HFileInfo &info = block->hFileInfo;
-    FinderInfoToHost(details.finderInfo, false, &info.ioFlFndrInfo, &info.ioFlXFndrInfo);
+    if (facts.mayHaveCompanion) {
+      FinderInfoToHost(details.finderInfo, false, &info.ioFlFndrInfo, &info.ioFlXFndrInfo);
+    } else {
+      info.ioFlFndrInfo = FInfo{};
+      info.ioFlXFndrInfo = FXInfo{};
+    }
     info.ioFlFndrInfo.fdFlags |= finderFlags;
     info.ioDirID = static_cast<SInt32>(static_cast<UInt32>(status.st_ino));
     info.ioFlStBlk = 0;
@@ -228,6 +257,14 @@ extern "C" OSErr FSGetCatalogInfo(const FSRef *ref, FSCatalogInfoBitmap whichInf
   }
 
   if (catalogInfo == nullptr || whichInfo == kFSCatInfoNone) return noErr;
+  return FillCatalogInfo(whichInfo, catalogInfo, CatalogFacts{path, status, fileSpec});
+}
+
+OSErr vigil::files::FillCatalogInfo(FSCatalogInfoBitmap whichInfo, FSCatalogInfo *catalogInfo,
+                                    const CatalogFacts &facts) {
+  const std::string &path = facts.path;
+  const struct stat &status = facts.status;
+  const FSSpec &fileSpec = facts.fileSpec;
   FSCatalogInfo info{};
   const bool isFolder = S_ISDIR(status.st_mode);
   info.nodeFlags = static_cast<UInt16>((isFolder ? kFSNodeIsDirectoryMask : 0) |
@@ -235,16 +272,20 @@ extern "C" OSErr FSGetCatalogInfo(const FSRef *ref, FSCatalogInfoBitmap whichInf
   info.volume = fileSpec.vRefNum;
   info.parentDirID = static_cast<UInt32>(fileSpec.parID);
   if (isFolder) {
-    SInt32 dirID = 0;
-    if (const OSErr error = FolderIDFromPath(path, status, &dirID); error != noErr) return error;
+    SInt32 dirID = facts.folderID.value_or(0);
+    if (const OSErr error = facts.folderID ? OSErr(noErr) : FolderIDFromPath(path, status, &dirID);
+        error != noErr) {
+      return error;
+    }
     info.nodeID = static_cast<UInt32>(dirID);
   } else {
     info.nodeID = static_cast<UInt32>(status.st_ino);
   }
-  const FinderDetails details = ReadFinderDetails(path);
-  info.createDate = details.creationDate
-                        ? UTCDateTimeFromTimespec(timespec{vigil::UnixFromClockCount(*details.creationDate), 0})
-                        : UTCDateTimeFromTimespec(CreationTime(path, status));
+  const FinderDetails details = facts.mayHaveCompanion ? ReadFinderDetails(path) : FinderDetails{};
+  info.createDate = UTCDateTimeFromTimespec(
+      details.creationDate ? timespec{vigil::UnixFromClockCount(*details.creationDate), 0}
+      : facts.created      ? *facts.created
+                           : CreationTime(path, status));
   if (details.backupDate) {
     info.backupDate = UTCDateTimeFromTimespec(timespec{vigil::UnixFromClockCount(*details.backupDate), 0});
   }
@@ -261,7 +302,11 @@ extern "C" OSErr FSGetCatalogInfo(const FSRef *ref, FSCatalogInfoBitmap whichInf
   finderFlags |= ImpliedFinderFlags(vigil::LastPathComponent(path), status);
   std::memcpy(info.finderInfo + 8, &finderFlags, sizeof finderFlags);
   if (isFolder && (whichInfo & kFSCatInfoValence) != 0) {
-    if (const OSErr error = CountFolderEntries(path, &info.valence); error != noErr) return error;
+    if (facts.entries) {
+      info.valence = *facts.entries;
+    } else if (const OSErr error = CountFolderEntries(path, &info.valence); error != noErr) {
+      return error;
+    }
   }
   if (!isFolder) {
     info.dataLogicalSize = static_cast<UInt64>(status.st_size);

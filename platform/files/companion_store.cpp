@@ -83,8 +83,9 @@ OSErr ReplaceFileAtomically(const std::string &path, std::span<const uint8_t> by
   return error == 0 ? OSErr{noErr} : ResultFromErrno(error);
 }
 
+// An item whose name leaves no room for "._" has no companion to remove.
 OSErr RemoveIfPresent(const std::string &path) {
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return noErr;
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENAMETOOLONG) return noErr;
   return ResultFromErrno(errno);
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace vigil::files {
 namespace detail {
@@ -28,10 +29,30 @@ struct KernelDirent64 {
   char d_name[];
 };
 
+struct FreeBuffer {
+  void operator()(char *buffer) const { std::free(buffer); }
+};
+
+// The buffer of the last reader on a thread waits for the next one: walks read
+// thousands of folders one after another.
+thread_local std::unique_ptr<char, FreeBuffer> spareBuffer;
+
+char *TakeBuffer() {
+  if (spareBuffer) return spareBuffer.release();
+  return static_cast<char *>(std::malloc(kBufferSize));
+}
+
+void ReturnBuffer(char *buffer) {
+  if (!spareBuffer) {
+    spareBuffer.reset(buffer);
+  } else {
+    std::free(buffer);
+  }
+}
+
 }  // namespace
 
-FolderReader::FolderReader(const std::string &folderPath)
-    : buffer_(static_cast<char *>(std::malloc(kBufferSize))) {
+FolderReader::FolderReader(const std::string &folderPath) : buffer_(TakeBuffer()) {
   if (buffer_ == nullptr) {
     error_ = ResultFromErrno(ENOMEM);
     return;
@@ -40,13 +61,18 @@ FolderReader::FolderReader(const std::string &folderPath)
   if (fd_ < 0) error_ = ResultFromErrno(errno);
 }
 
+FolderReader::FolderReader(int folderFd) : fd_(folderFd), buffer_(TakeBuffer()) {
+  if (buffer_ == nullptr) error_ = ResultFromErrno(ENOMEM);
+  if (fd_ < 0) error_ = ResultFromErrno(EBADF);
+}
+
 FolderReader::~FolderReader() {
   if (fd_ >= 0) close(fd_);
-  std::free(buffer_);
+  if (buffer_ != nullptr) ReturnBuffer(buffer_);
 }
 
 bool FolderReader::Next(FolderEntry &entry) {
-  if (fd_ < 0) return false;
+  if (fd_ < 0 || buffer_ == nullptr) return false;
   if (offset_ >= filled_) {
     const long read = syscall(SYS_getdents64, fd_, buffer_, kBufferSize);
     if (read < 0) {

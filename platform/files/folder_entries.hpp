@@ -35,11 +35,14 @@ namespace detail {
 class FolderReader {
  public:
   explicit FolderReader(const std::string &folderPath);
+  // Reads a folder already open (O_DIRECTORY), whose descriptor it takes over.
+  explicit FolderReader(int folderFd);
   ~FolderReader();
   FolderReader(const FolderReader &) = delete;
   FolderReader &operator=(const FolderReader &) = delete;
 
   OSErr error() const { return error_; }
+  int fd() const { return fd_; }
   // The next raw entry ("." and companions included); false at the end or on error.
   bool Next(FolderEntry &entry);
 

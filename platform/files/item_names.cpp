@@ -46,6 +46,14 @@ std::string Hex(uint64_t value) {
 }  // namespace
 
 std::string PlatformNameFromPosix(std::string_view posixName, ino_t inode) {
+  // ASCII is the same in both character sets: the common case, taken quickly.
+  if (posixName.size() <= kMaxItemNameLength &&
+      std::all_of(posixName.begin(), posixName.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string name(posixName);
+    SwapSeparators(name);
+    return name;
+  }
   if (auto exact = text::Utf8ToMacRoman(posixName); exact && exact->size() <= kMaxItemNameLength) {
     SwapSeparators(*exact);
     return *exact;

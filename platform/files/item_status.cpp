@@ -17,8 +17,12 @@ OSErr ItemStatus(const std::string &path, struct stat *status) {
 }
 
 OSErr ItemStatusAndCreation(const std::string &path, struct stat *status, timespec *created) {
+  return ItemStatusAt(AT_FDCWD, path.c_str(), status, created);
+}
+
+OSErr ItemStatusAt(int folderFd, const char *name, struct stat *status, timespec *created) {
   struct statx extended {};
-  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
+  if (statx(folderFd, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
             &extended) != 0) {
     return ResultFromErrno(errno);
   }

@@ -19,6 +19,9 @@ OSErr ItemStatus(const std::string &path, struct stat *status);
 // the file system records one, else the modification time.
 OSErr ItemStatusAndCreation(const std::string &path, struct stat *status, timespec *created);
 
+// The same relative to an open folder (AT_FDCWD: the current folder).
+OSErr ItemStatusAt(int folderFd, const char *name, struct stat *status, timespec *created);
+
 // The creation (birth) time of an item, or its modification time when the file
 // system keeps no birth time.
 timespec CreationTime(const std::string &path, const struct stat &status);

@@ -2,16 +2,60 @@
 
 #include <deque>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 namespace vigil::files {
 namespace {
 
-struct ItemKeyHash {
-  size_t operator()(const ItemKey &key) const noexcept {
-    return std::hash<uint64_t>()(static_cast<uint64_t>(key.inode) * 0x9E3779B97F4A7C15ull ^
-                                 static_cast<uint64_t>(key.device));
+// The slots of items by their key: open addressing with linear probing, so that
+// looking an item up touches one place in memory in the common case (walks look
+// up every item of a tree).
+class SlotIndex {
+ public:
+  std::optional<UInt32> Find(const ItemKey &key) const {
+    if (entries_.empty()) return std::nullopt;
+    for (size_t at = Home(key);; at = (at + 1) & (entries_.size() - 1)) {
+      const Entry &entry = entries_[at];
+      if (!entry.used) return std::nullopt;
+      if (entry.key == key) return entry.slot;
+    }
   }
+
+  void Insert(const ItemKey &key, UInt32 slot) {
+    if ((count_ + 1) * 2 > entries_.size()) Grow();
+    Place(key, slot);
+    ++count_;
+  }
+
+ private:
+  struct Entry {
+    ItemKey key{};
+    UInt32 slot = 0;
+    bool used = false;
+  };
+
+  size_t Home(const ItemKey &key) const {
+    const uint64_t mixed = (static_cast<uint64_t>(key.inode) ^ static_cast<uint64_t>(key.device) << 40) *
+                           0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(mixed >> 32) & (entries_.size() - 1);
+  }
+
+  void Place(const ItemKey &key, UInt32 slot) {
+    size_t at = Home(key);
+    while (entries_[at].used) at = (at + 1) & (entries_.size() - 1);
+    entries_[at] = {key, slot, true};
+  }
+
+  void Grow() {
+    std::vector<Entry> old(entries_.empty() ? 1024 : entries_.size() * 2);
+    old.swap(entries_);
+    for (const Entry &entry : old) {
+      if (entry.used) Place(entry.key, entry.slot);
+    }
+  }
+
+  std::vector<Entry> entries_;
+  size_t count_ = 0;
 };
 
 class ItemTable {
@@ -23,16 +67,16 @@ class ItemTable {
 
   std::optional<UInt32> Remember(ItemKey key, const std::string &path) {
     std::lock_guard lock(mutex_);
-    if (const auto found = slots_.find(key); found != slots_.end()) {
-      ItemRecord &record = records_[found->second];
+    if (const auto found = slots_.Find(key)) {
+      ItemRecord &record = records_[*found];
       if (record.path != path) record.path = path;
-      return found->second;
+      return *found;
     }
     // Slots must stay representable as positive directory IDs.
     if (records_.size() >= static_cast<size_t>(INT32_MAX - kFirstFolderID)) return std::nullopt;
     const auto slot = static_cast<UInt32>(records_.size());
     records_.push_back({key, path});
-    slots_.emplace(key, slot);
+    slots_.Insert(key, slot);
     return slot;
   }
 
@@ -45,7 +89,7 @@ class ItemTable {
  private:
   std::mutex mutex_;
   std::deque<ItemRecord> records_;
-  std::unordered_map<ItemKey, UInt32, ItemKeyHash> slots_;
+  SlotIndex slots_;
 };
 
 }  // namespace

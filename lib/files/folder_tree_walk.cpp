@@ -1,0 +1,417 @@
+#include "lib/files/folder_tree_walk.h"
+
+#include "lib/hash/hash_table.h"
+#include "lib/memory/allocators.h"
+#include "platform/core/lexical_path.hpp"
+#include "platform/core/result_codes.h"
+#include "platform/files/alias_resolution.hpp"
+#include "platform/files/aliases.h"
+#include "platform/files/catalog.h"
+#include "platform/files/catalog.hpp"
+#include "platform/files/folder_entries.hpp"
+#include "platform/files/folder_listing.hpp"
+#include "platform/files/item_locator.hpp"
+#include "platform/files/item_names.hpp"
+#include "platform/files/named_items.hpp"
+#include "platform/memory/handles.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vigil::files::ListedFolder;
+using vigil::files::ListedItem;
+
+// The visited set is a plain chained table without rehashing; more buckets than
+// the table's default keep its chains short in trees of many thousand folders.
+constexpr UInt32 kVisitedBuckets = 8191;
+
+// The end of a folder and a folder the user may not read end only that level,
+// as does a folder removed or replaced while the walk runs.
+bool EndsLevelQuietly(OSErr error) {
+  return error == fnfErr || error == afpAccessDenied || error == dirNFErr;
+}
+
+// The path and status of the item a volume, folder and name name; parent ID 1
+// names a volume's root by the volume's name.
+OSErr LocateNamed(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, std::string *path,
+                  struct stat *status) {
+  if (dirID == fsRtParID && name != nullptr && name[0] != 0) {
+    FSSpec root{};
+    root.vRefNum = vRefNum;
+    root.parID = fsRtParID;
+    std::memcpy(root.name, name, std::min<size_t>(name[0], sizeof root.name - 1) + 1u);
+    root.name[0] = static_cast<unsigned char>(std::min<size_t>(name[0], sizeof root.name - 1));
+    return vigil::files::PathFromSpec(&root, path, status);
+  }
+  return vigil::files::NamedItemPath(vRefNum, dirID, name, path, status);
+}
+
+// The visited set's key: a 16-bit zero, the volume, the folder's directory ID.
+struct FolderKey {
+  UInt16 zero = 0;
+  SInt16 vRefNum;
+  SInt32 dirID;
+};
+static_assert(sizeof(FolderKey) == 8);
+
+class TreeWalk {
+ public:
+  TreeWalk(UInt32 levelLimit, UInt32 flags, FSIterateFolderProcPtr callback, void *userData)
+      : levelLimit_(levelLimit), flags_(flags), callback_(callback), userData_(userData) {}
+  // A walk that only collects the reference of every item.
+  explicit TreeWalk(std::vector<FSRef> *refs) : refs_(refs) {}
+
+  ~TreeWalk() {
+    if (visited_ != nullptr) DeleteHashTable(visited_);
+    if (nodeAllocator_ != nullptr) FixedSizeBlockMemAllocatorDispose(nodeAllocator_);
+  }
+  TreeWalk(const TreeWalk &) = delete;
+  TreeWalk &operator=(const TreeWalk &) = delete;
+
+  OSErr Run(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name) {
+    Str255 startName{};
+    if (name != nullptr) std::memcpy(startName, name, name[0] + 1u);
+    if (Following()) {
+      Str255 resolved{};
+      if (const OSErr error = HResolveAliasFile(vRefNum, dirID, startName, 0, &vRefNum, &dirID,
+                                                resolved, nullptr, nullptr);
+          error != noErr) {
+        return error;
+      }
+      std::memcpy(startName, resolved, resolved[0] + 1u);
+    }
+    SInt32 folderID = 0;
+    if (const OSErr error = FSGetFolderID(vRefNum, dirID, startName, &folderID, nullptr);
+        error != noErr) {
+      return error;
+    }
+    std::string path;
+    if (const OSErr error = vigil::files::FolderPathFromID(vRefNum, folderID, &path);
+        error != noErr) {
+      return error;
+    }
+    ListedFolder folder;
+    if (const OSErr error = vigil::files::DescribeListedFolder(path, &folder); error != noErr) {
+      return error;
+    }
+    if (Following()) {
+      if (const OSErr error = MakeVisitedSet(); error != noErr) return error;
+      UInt32 uses = 0;
+      if (const OSErr error = AddVisited(folder, &uses); error != noErr) return error;
+    }
+    std::vector<ListedItem> items;
+    const OSErr listed = vigil::files::ListFolder(path, StatusFor(folder), &items);
+    if (listed != noErr) return EndsLevelQuietly(listed) ? OSErr(noErr) : listed;
+    WalkLevel(folder, items);
+    return lastAnswer_ != noErr ? lastAnswer_ : result_;
+  }
+
+ private:
+  bool Following() const { return (flags_ & kFSIterateFolderFollowAliases) != 0; }
+
+  // A walk that only collects references needs no status of files where the
+  // listing already tells each file's identity.
+  vigil::files::ListedStatus StatusFor(const ListedFolder &folder) const {
+    return refs_ != nullptr && folder.listsInodes ? vigil::files::ListedStatus::kFoldersOnly
+                                                  : vigil::files::ListedStatus::kEvery;
+  }
+  bool Stopped() const { return result_ != noErr || lastAnswer_ != noErr; }
+
+  OSErr MakeVisitedSet() {
+    if (const OSStatus error = FixedSizeBlockMemAllocatorNew(GetHashTableNodeSize(sizeof(FolderKey)),
+                                                             1024, nullptr, &nodeAllocator_);
+        error != noErr) {
+      return static_cast<OSErr>(error);
+    }
+    return static_cast<OSErr>(CreateHashTable(0, kVisitedBuckets, nullptr, kHashFunctionDefault,
+                                              nullptr, nullptr, nodeAllocator_, &visited_));
+  }
+
+  OSErr AddVisited(const ListedFolder &folder, UInt32 *uses) {
+    const FolderKey key{0, folder.vRefNum, folder.dirID};
+    return static_cast<OSErr>(AddToHashTable(visited_, &key, sizeof key, uses));
+  }
+
+  // Walks one folder's level, whose items have been read.
+  void WalkLevel(const ListedFolder &folder, std::vector<ListedItem> &items) {
+    if (levelLimit_ != 0 && level_ >= levelLimit_) return;
+    ++level_;
+    for (size_t index = 0; index < items.size() && !Stopped(); ++index) {
+      if (!items[index].hasStatus) vigil::files::AssumeListedStatus(folder, &items[index]);
+      VisitItem(folder, items[index], static_cast<SInt16>(std::min<size_t>(index + 1, 0x7FFF)));
+    }
+    --level_;
+  }
+
+  void VisitItem(const ListedFolder &folder, const ListedItem &item, SInt16 index) {
+    std::string path;
+    FSSpec fileSpec{};
+    SInt32 folderID = 0;
+    if (const OSErr error = DescribeListedItem(folder, item, &path, &fileSpec, &folderID);
+        error != noErr) {
+      result_ = error;
+      return;
+    }
+    const bool isFolder = S_ISDIR(item.status.st_mode);
+    const bool mayEnter = levelLimit_ == 0 || level_ < levelLimit_;
+    // A folder's items are read once, before it is handed over: their number
+    // belongs to its record, and they are what the walk enters next.
+    ListedFolder inner{path, fileSpec.vRefNum, folderID, item.status.st_dev,
+                       item.status.st_dev == folder.device && folder.listsInodes};
+    std::vector<ListedItem> contents;
+    OSErr contentsError = noErr;
+    if (isFolder && mayEnter) {
+      contentsError = vigil::files::ListFolder(path, StatusFor(inner), &contents);
+    }
+    if (refs_ != nullptr) {
+      FSRef &ref = refs_->emplace_back();
+      if (const OSErr error = vigil::files::RefFromCanonicalPath(path, item.status, &ref);
+          error != noErr) {
+        result_ = error;
+        return;
+      }
+    } else {
+      const OSErr answer = HandOver(path, item, fileSpec, folderID, index, isFolder, mayEnter,
+                                    contents.size(), contentsError);
+      if (answer == kLibSkipItemErr) return;
+      if (answer != noErr) {
+        lastAnswer_ = answer;
+        return;
+      }
+    }
+    if (Following() && IsAliasRecord()) {
+      EnterAliasTarget(path);
+      return;
+    }
+    if (!isFolder || !mayEnter) return;
+    if (Following()) {
+      UInt32 uses = 0;
+      if (const OSErr error = AddVisited(inner, &uses); error != noErr) {
+        result_ = error;
+        return;
+      }
+      if (uses != 0) return;
+    }
+    if (contentsError != noErr) {
+      if (!EndsLevelQuietly(contentsError)) result_ = contentsError;
+      return;
+    }
+    WalkLevel(inner, contents);
+  }
+
+  // Fills the walk's parameter block with the item's record and calls the callback.
+  OSErr HandOver(const std::string &path, const ListedItem &item, const FSSpec &fileSpec,
+                 SInt32 folderID, SInt16 index, bool isFolder, bool counted, size_t count,
+                 OSErr countError) {
+    block_ = CInfoPBRec{};
+    block_.dirInfo.ioNamePtr = name_;
+    block_.dirInfo.ioVRefNum = fileSpec.vRefNum;
+    block_.dirInfo.ioFDirIndex = index;
+    std::memcpy(name_, fileSpec.name, fileSpec.name[0] + 1u);
+    vigil::files::CatalogFacts facts{path, item.status, fileSpec};
+    facts.created = item.created;
+    facts.mayHaveCompanion = item.hasCompanion;
+    if (isFolder) {
+      facts.folderID = folderID;
+      // A folder that cannot be read still has its record, with no items counted.
+      if (counted) facts.entries = countError == noErr ? static_cast<UInt32>(count) : 0;
+    }
+    if (const OSErr error = vigil::files::FillCatalogRecord(&block_, facts); error != noErr) {
+      return error;
+    }
+    return callback_(userData_, &block_);
+  }
+
+  // Whether the record in the block is an alias file's (symbolic links count).
+  bool IsAliasRecord() const {
+    if (refs_ != nullptr) return false;
+    return (block_.hFileInfo.ioFlAttrib & kioFlAttribDirMask) == 0 &&
+           (block_.hFileInfo.ioFlFndrInfo.fdFlags & kIsAlias) != 0;
+  }
+
+  // Resolves an alias item and, when it leads to a folder not yet entered,
+  // walks that folder as if it stood here.
+  void EnterAliasTarget(const std::string &path) {
+    std::string target;
+    struct stat status {};
+    bool wasAlias = false;
+    const OSErr resolved = vigil::files::ResolveAliasPath(path, true, &target, &status, &wasAlias);
+    if (resolved != noErr) {
+      if ((flags_ & kFSIterateFolderSkipUnresolvedAliases) == 0) result_ = resolved;
+      return;
+    }
+    if (!wasAlias || !S_ISDIR(status.st_mode) || (levelLimit_ != 0 && level_ >= levelLimit_)) {
+      return;
+    }
+    ListedFolder inner;
+    if (const OSErr error = vigil::files::DescribeListedFolder(target, &inner); error != noErr) {
+      result_ = error;
+      return;
+    }
+    UInt32 uses = 0;
+    if (const OSErr error = AddVisited(inner, &uses); error != noErr) {
+      result_ = error;
+      return;
+    }
+    if (uses != 0) return;
+    std::vector<ListedItem> contents;
+    const OSErr listed = vigil::files::ListFolder(target, StatusFor(inner), &contents);
+    if (listed != noErr) {
+      if (!EndsLevelQuietly(listed)) result_ = listed;
+      return;
+    }
+    WalkLevel(inner, contents);
+  }
+
+  const UInt32 levelLimit_ = 0;
+  const UInt32 flags_ = 0;
+  const FSIterateFolderProcPtr callback_ = nullptr;
+  void *const userData_ = nullptr;
+  std::vector<FSRef> *const refs_ = nullptr;
+  UInt32 level_ = 0;
+  OSErr result_ = noErr;
+  OSErr lastAnswer_ = noErr;
+  Str255 name_{};
+  CInfoPBRec block_{};
+  MemAllocatorRef nodeAllocator_ = nullptr;
+  HashTable *visited_ = nullptr;
+};
+
+}  // namespace
+
+extern "C" OSErr FSIterateFolder(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name,
+                                 UInt32 levelLimit, UInt32 flags, FSIterateFolderProcPtr callback,
+                                 void *userData) {
+  if (callback == nullptr) return paramErr;
+  return TreeWalk(levelLimit, flags, callback, userData).Run(vRefNum, dirID, name);
+}
+
+extern "C" OSErr FSpIterateFolder(const FSSpec *fileSpec, UInt32 levelLimit, UInt32 flags,
+                                  FSIterateFolderProcPtr callback, void *userData) {
+  if (fileSpec == nullptr) return paramErr;
+  return FSIterateFolder(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, levelLimit, flags,
+                         callback, userData);
+}
+
+extern "C" OSErr FSRefIterateFolder(const FSRef *ref, UInt32 levelLimit, UInt32 flags,
+                                    FSIterateFolderProcPtr callback, void *userData) {
+  FSSpec fileSpec{};
+  if (const OSErr error = FSGetCatalogInfo(ref, kFSCatInfoNone, nullptr, nullptr, &fileSpec,
+                                           nullptr);
+      error != noErr) {
+    return error;
+  }
+  return FSpIterateFolder(&fileSpec, levelLimit, flags, callback, userData);
+}
+
+extern "C" OSErr FSRefBuildSubItemList(const FSRef *folderRef, Handle *outList, UInt32 *outCount) {
+  OSErr made = noErr;
+  Handle list = TempNewHandle(0, &made);
+  if (list == nullptr) return memFullErr;
+  FSSpec fileSpec{};
+  std::vector<FSRef> refs;
+  OSErr result = FSGetCatalogInfo(folderRef, kFSCatInfoNone, nullptr, nullptr, &fileSpec, nullptr);
+  if (result == noErr) result = TreeWalk(&refs).Run(fileSpec.vRefNum, fileSpec.parID, fileSpec.name);
+  if (result == noErr && !refs.empty()) {
+    SetHandleSize(list, static_cast<Size>(refs.size() * sizeof(FSRef)));
+    result = MemError();
+    if (result == noErr) std::memcpy(*list, refs.data(), refs.size() * sizeof(FSRef));
+  }
+  if (result != noErr || outList == nullptr) {
+    DisposeHandle(list);
+    if (result != noErr) return result;
+  } else {
+    *outList = list;
+  }
+  if (outCount != nullptr) *outCount = static_cast<UInt32>(refs.size());
+  return noErr;
+}
+
+extern "C" OSErr FSRefProcessItems(const FSRef *folderRef, FSRefProcessItemProcPtr proc,
+                                   void *userData) {
+  if (proc == nullptr) return paramErr;
+  Handle list = nullptr;
+  UInt32 count = 0;
+  if (const OSErr error = FSRefBuildSubItemList(folderRef, &list, &count); error != noErr) {
+    return error;
+  }
+  OSErr answer = noErr;
+  for (UInt32 i = 0; i < count && answer == noErr; ++i) {
+    FSRef ref;
+    std::memcpy(&ref, *list + i * sizeof(FSRef), sizeof ref);
+    answer = proc(&ref, userData);
+  }
+  DisposeHandle(list);
+  return answer;
+}
+
+extern "C" OSErr FSGetFolderID(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name,
+                               SInt32 *outDirID, Boolean *outIsFolder) {
+  if (outDirID == nullptr) return paramErr;
+  std::string path;
+  struct stat status {};
+  if (const OSErr error = LocateNamed(vRefNum, dirID, name, &path, &status); error != noErr) {
+    return error;
+  }
+  const bool isFolder = S_ISDIR(status.st_mode);
+  // A file answers the folder that holds it.
+  const std::string folder = isFolder ? path : vigil::FolderOfPath(path);
+  struct stat folderStatus {};
+  if (!isFolder && stat(folder.c_str(), &folderStatus) != 0) return dirNFErr;
+  if (const OSErr error = vigil::files::FolderIDFromPath(folder, isFolder ? status : folderStatus,
+                                                         outDirID);
+      error != noErr) {
+    return error;
+  }
+  if (outIsFolder != nullptr) *outIsFolder = isFolder;
+  return noErr;
+}
+
+extern "C" OSErr HResolveAliasFile(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name,
+                                   UInt32 mountFlags, SInt16 *outVRefNum, SInt32 *outDirID,
+                                   StringPtr outName, Boolean *outIsFolder, Boolean *outWasAlias) {
+  FSSpec fileSpec{};
+  fileSpec.vRefNum = vRefNum;
+  fileSpec.parID = dirID;
+  std::string path;
+  struct stat status {};
+  // Names longer than a triple holds are looked up by path.
+  if (name != nullptr && name[0] > sizeof fileSpec.name - 1) {
+    if (const OSErr error = vigil::files::NamedItemPath(vRefNum, dirID, name, &path, &status);
+        error != noErr) {
+      return error;
+    }
+    if (const OSErr error = vigil::files::SpecFromCanonicalPath(path, &fileSpec); error != noErr) {
+      return error;
+    }
+  } else if (name != nullptr) {
+    std::memcpy(fileSpec.name, name, name[0] + 1u);
+  }
+  Boolean isFolder = false;
+  Boolean wasAlias = false;
+  if (const OSErr error = ResolveAliasFileWithMountFlags(&fileSpec, true, &isFolder, &wasAlias,
+                                                         mountFlags);
+      error != noErr) {
+    return error;
+  }
+  if (outVRefNum != nullptr) *outVRefNum = fileSpec.vRefNum;
+  if (outDirID != nullptr) *outDirID = fileSpec.parID;
+  if (outName != nullptr) std::memcpy(outName, fileSpec.name, fileSpec.name[0] + 1u);
+  if (outIsFolder != nullptr) *outIsFolder = isFolder;
+  if (outWasAlias != nullptr) *outWasAlias = wasAlias;
+  return noErr;
+}
+
+extern "C" OSErr HMakeFSRef(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, FSRef *outRef) {
+  if (outRef == nullptr) return paramErr;
+  std::string path;
+  struct stat status {};
+  if (const OSErr error = LocateNamed(vRefNum, dirID, name, &path, &status); error != noErr) {
+    return error;
+  }
+  return vigil::files::RefFromCanonicalPath(path, status, outRef);
+}
