@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <span>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 namespace vigil::app {
@@ -45,6 +48,50 @@ OSErr ErrorOfErrno(int error) {
   }
 }
 
+// The size that marks an entry gone before its status was read (no real size
+// comes near it: sizes are signed).
+constexpr std::uint64_t kVanished = std::numeric_limits<std::uint64_t>::max();
+
+// Each entry's inode, size and modification time, from one status call per
+// entry: far the largest cost of a snapshot (several times that of reading the
+// folder), so a large folder's entries are shared among a few threads. The
+// calls are independent and each thread fills its own part of the array.
+void ReadStatuses(int folder, const std::string &names, std::vector<Entry> &entries) {
+  const auto read = [folder, &names](std::span<Entry> part) {
+    for (Entry &entry : part) {
+      struct stat status {};
+      if (fstatat(folder, names.data() + entry.nameOffset, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        entry.size = kVanished;
+        continue;
+      }
+      entry.inode = static_cast<std::uint64_t>(status.st_ino);
+      entry.modifiedNanoseconds =
+          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+      entry.size = static_cast<std::uint64_t>(status.st_size);
+    }
+  };
+  // Below a few thousand entries a thread costs more than it saves; above, a
+  // watch takes at most four of the machine's cores.
+  constexpr std::size_t kEntriesPerThread = 4096;
+  constexpr std::size_t kMostThreads = 4;
+  const std::size_t threads = std::clamp<std::size_t>(
+      std::min<std::size_t>(std::thread::hardware_concurrency(), entries.size() / kEntriesPerThread),
+      1, kMostThreads);
+  const std::span<Entry> all(entries);
+  const std::size_t share = (all.size() + threads - 1) / threads;
+  std::vector<std::jthread> helpers;
+  std::size_t handedOut = share;  // the first share is this thread's own
+  try {
+    for (; handedOut < all.size(); handedOut += share) {
+      helpers.emplace_back(read, all.subspan(handedOut, std::min(share, all.size() - handedOut)));
+    }
+  } catch (const std::system_error &) {
+    // No thread to be had: this thread reads what was not handed out.
+    read(all.subspan(handedOut));
+  }
+  read(all.first(std::min(share, all.size())));
+}
+
 // A name seen in only one of the two snapshots, with its entry.
 struct Unmatched {
   std::string_view name;
@@ -61,21 +108,20 @@ OSErr FolderSnapshot::Take(const std::string &folderPath, FolderSnapshot *snapsh
   FolderSnapshot taken;
   taken.entries_.reserve(snapshot->entries_.size());
   taken.names_.reserve(snapshot->names_.size());
+  // The names first, each terminated for the status calls that follow.
   const OSErr error = files::ForEachFolderEntry(folderPath, [&](const files::FolderEntry &item) {
-    struct stat status {};
-    // The name is the kernel's, terminated in the batch it came in.
-    if (fstatat(folder.get(), item.name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0) return true;
-    if (taken.names_.size() + item.name.size() > std::numeric_limits<std::uint32_t>::max()) return false;
-    taken.entries_.push_back({static_cast<std::uint64_t>(status.st_ino),
-                              static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
-                                  status.st_mtim.tv_nsec,
-                              static_cast<std::uint64_t>(status.st_size),
-                              static_cast<std::uint32_t>(taken.names_.size()),
+    if (taken.names_.size() + item.name.size() + 1 > std::numeric_limits<std::uint32_t>::max()) {
+      return false;
+    }
+    taken.entries_.push_back({0, 0, 0, static_cast<std::uint32_t>(taken.names_.size()),
                               static_cast<std::uint32_t>(item.name.size())});
     taken.names_ += item.name;
+    taken.names_ += '\0';
     return true;
   });
   if (error != noErr) return error;
+  ReadStatuses(folder.get(), taken.names_, taken.entries_);
+  std::erase_if(taken.entries_, [](const Entry &entry) { return entry.size == kVanished; });
   // Two names of one file (hard links) keep a fixed order by name.
   std::sort(taken.entries_.begin(), taken.entries_.end(), [&taken](const Entry &a, const Entry &b) {
     return a.inode != b.inode ? a.inode < b.inode : taken.name(a) < taken.name(b);

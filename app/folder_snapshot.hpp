@@ -2,7 +2,8 @@
 // (nanoseconds) and inode, so that an edit inside a file, a rename and a
 // replacement are seen even when the item count and the folder's own date stay
 // the same. Entries are kept in one array sorted by inode with their names in
-// one block of text: 32 bytes per entry beyond its name.
+// one block of text, each name followed by a NUL: 32 bytes per entry beyond its
+// name and that terminator.
 #pragma once
 
 #include "platform/core/base_types.h"

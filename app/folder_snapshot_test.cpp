@@ -106,6 +106,31 @@ TEST(FolderSnapshotTest, KeepsTwentyNamesAndCountsTheRest) {
   EXPECT_EQ(log.lines().back(), "and 30 more.");
 }
 
+// A folder large enough that its status reads are shared among threads: every
+// entry is read whatever share it falls in, with its own size.
+TEST(FolderSnapshotTest, ReadsEveryEntryOfALargeFolder) {
+  constexpr int kFiles = 10'000;
+  TempFolder temp;
+  for (int i = 0; i < kFiles; ++i) temp.File("f" + std::to_string(i), std::string(i % 7, 'x'));
+  FolderSnapshot before;
+  ASSERT_EQ(FolderSnapshot::Take(temp.path(), &before), noErr);
+  ASSERT_EQ(before.entries().size(), static_cast<std::size_t>(kFiles));
+  std::size_t wrongSizes = 0;
+  for (const auto &entry : before.entries()) {
+    const int number = std::stoi(std::string(before.name(entry).substr(1)));
+    if (entry.size != static_cast<std::uint64_t>(number % 7)) ++wrongSizes;
+  }
+  EXPECT_EQ(wrongSizes, 0u);
+  // Changes anywhere in the folder (so in every thread's share) are seen.
+  for (int i = 0; i < kFiles; i += kFiles / 8) Append(temp / ("f" + std::to_string(i)), "edit");
+  unlink((temp / "f1").c_str());
+  FolderSnapshot after;
+  ASSERT_EQ(FolderSnapshot::Take(temp.path(), &after), noErr);
+  std::size_t total = 0;
+  CompareSnapshots(before, after, 0, &total);
+  EXPECT_EQ(total, 9u);
+}
+
 TEST(FolderSnapshotTest, AFolderThatCannotBeReadIsAnError) {
   TempFolder temp;
   FolderSnapshot snapshot;
