@@ -1,5 +1,6 @@
 #include "app/folder_snapshot.hpp"
 
+#include "app/entry_statuses.hpp"
 #include "platform/core/result_codes.h"
 #include "platform/desktop/localized_strings.hpp"
 #include "platform/files/folder_entries.hpp"
@@ -11,9 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <optional>
 #include <span>
-#include <system_error>
-#include <thread>
 #include <tuple>
 
 namespace vigil::app {
@@ -48,50 +48,6 @@ OSErr ErrorOfErrno(int error) {
   }
 }
 
-// The size that marks an entry gone before its status was read (no real size
-// comes near it: sizes are signed).
-constexpr std::uint64_t kVanished = std::numeric_limits<std::uint64_t>::max();
-
-// Each entry's inode, size and modification time, from one status call per
-// entry: far the largest cost of a snapshot (several times that of reading the
-// folder), so a large folder's entries are shared among a few threads. The
-// calls are independent and each thread fills its own part of the array.
-void ReadStatuses(int folder, const std::string &names, std::vector<Entry> &entries) {
-  const auto read = [folder, &names](std::span<Entry> part) {
-    for (Entry &entry : part) {
-      struct stat status {};
-      if (fstatat(folder, names.data() + entry.nameOffset, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        entry.size = kVanished;
-        continue;
-      }
-      entry.inode = static_cast<std::uint64_t>(status.st_ino);
-      entry.modifiedNanoseconds =
-          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
-      entry.size = static_cast<std::uint64_t>(status.st_size);
-    }
-  };
-  // Below a few thousand entries a thread costs more than it saves; above, a
-  // watch takes at most four of the machine's cores.
-  constexpr std::size_t kEntriesPerThread = 4096;
-  constexpr std::size_t kMostThreads = 4;
-  const std::size_t threads = std::clamp<std::size_t>(
-      std::min<std::size_t>(std::thread::hardware_concurrency(), entries.size() / kEntriesPerThread),
-      1, kMostThreads);
-  const std::span<Entry> all(entries);
-  const std::size_t share = (all.size() + threads - 1) / threads;
-  std::vector<std::jthread> helpers;
-  std::size_t handedOut = share;  // the first share is this thread's own
-  try {
-    for (; handedOut < all.size(); handedOut += share) {
-      helpers.emplace_back(read, all.subspan(handedOut, std::min(share, all.size() - handedOut)));
-    }
-  } catch (const std::system_error &) {
-    // No thread to be had: this thread reads what was not handed out.
-    read(all.subspan(handedOut));
-  }
-  read(all.first(std::min(share, all.size())));
-}
-
 // A name seen in only one of the two snapshots, with its entry.
 struct Unmatched {
   std::string_view name;
@@ -102,26 +58,49 @@ bool ByName(const Unmatched &a, const Unmatched &b) { return a.name < b.name; }
 
 }  // namespace
 
-OSErr FolderSnapshot::Take(const std::string &folderPath, FolderSnapshot *snapshot) {
+OSErr FolderSnapshot::Take(const std::string &folderPath, FolderSnapshot *snapshot,
+                           const FolderSnapshot *previous) {
   FolderDescriptor folder(folderPath);
   if (folder.get() < 0) return ErrorOfErrno(errno);
   FolderSnapshot taken;
-  taken.entries_.reserve(snapshot->entries_.size());
-  taken.names_.reserve(snapshot->names_.size());
-  // The names first, each terminated for the status calls that follow.
+  // With room for the folder as it was and some growth, the arrays stay put
+  // while the folder is read, so the status reads can start on the entries read
+  // so far; past that room the rest wait until the folder is read.
+  std::optional<EntryStatusPipeline> pipeline;
+  std::size_t statusesRead = 0;
+  if (previous != nullptr) {
+    taken.entries_.reserve(previous->entries_.size() + previous->entries_.size() / 8 + 64);
+    taken.names_.reserve(previous->names_.size() + previous->names_.size() / 8 + 1024);
+    if (const std::size_t threads = StatusThreadsFor(previous->entries_.size()); threads > 1) {
+      pipeline.emplace(folder.get(), taken.names_.data(), taken.entries_.data(), threads - 1);
+    }
+  }
+  constexpr std::size_t kPublishEvery = 1024;
+  // Each name is terminated for the status calls.
   const OSErr error = files::ForEachFolderEntry(folderPath, [&](const files::FolderEntry &item) {
     if (taken.names_.size() + item.name.size() + 1 > std::numeric_limits<std::uint32_t>::max()) {
       return false;
+    }
+    if (pipeline && (taken.entries_.size() == taken.entries_.capacity() ||
+                     taken.names_.size() + item.name.size() + 1 > taken.names_.capacity())) {
+      statusesRead = pipeline->stop();  // before the arrays move
+      pipeline.reset();
     }
     taken.entries_.push_back({0, 0, 0, static_cast<std::uint32_t>(taken.names_.size()),
                               static_cast<std::uint32_t>(item.name.size())});
     taken.names_ += item.name;
     taken.names_ += '\0';
+    if (pipeline && taken.entries_.size() % kPublishEvery == 0) pipeline->publish(taken.entries_.size());
     return true;
   });
   if (error != noErr) return error;
-  ReadStatuses(folder.get(), taken.names_, taken.entries_);
-  std::erase_if(taken.entries_, [](const Entry &entry) { return entry.size == kVanished; });
+  if (pipeline) {
+    pipeline->publish(taken.entries_.size());
+    statusesRead = pipeline->finish();
+    pipeline.reset();
+  }
+  ReadEntryStatuses(folder.get(), taken.names_.data(), std::span(taken.entries_).subspan(statusesRead));
+  std::erase_if(taken.entries_, [](const Entry &entry) { return entry.size == kVanishedEntry; });
   // Two names of one file (hard links) keep a fixed order by name.
   std::sort(taken.entries_.begin(), taken.entries_.end(), [&taken](const Entry &a, const Entry &b) {
     return a.inode != b.inode ? a.inode < b.inode : taken.name(a) < taken.name(b);
