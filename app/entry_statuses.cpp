@@ -52,6 +52,8 @@ void ReadEntryStatuses(int folder, const char *names, std::span<Entry> entries) 
 EntryStatusPipeline::EntryStatusPipeline(int folder, const char *names, Entry *entries,
                                          std::size_t helpers)
     : folder_(folder), names_(names), entries_(entries) {
+  // Room first: a failure once threads run would leave them waiting.
+  helpers_.reserve(helpers);
   try {
     while (helpers_.size() < helpers) helpers_.emplace_back([this] { help(false); });
   } catch (const std::system_error &) {
