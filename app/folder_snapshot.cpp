@@ -1,5 +1,6 @@
 #include "app/folder_snapshot.hpp"
 
+#include "app/entry_statuses.hpp"
 #include "platform/core/result_codes.h"
 #include "platform/desktop/localized_strings.hpp"
 #include "platform/files/folder_entries.hpp"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <optional>
+#include <span>
 #include <tuple>
 
 namespace vigil::app {
@@ -55,27 +58,49 @@ bool ByName(const Unmatched &a, const Unmatched &b) { return a.name < b.name; }
 
 }  // namespace
 
-OSErr FolderSnapshot::Take(const std::string &folderPath, FolderSnapshot *snapshot) {
+OSErr FolderSnapshot::Take(const std::string &folderPath, FolderSnapshot *snapshot,
+                           const FolderSnapshot *previous) {
   FolderDescriptor folder(folderPath);
   if (folder.get() < 0) return ErrorOfErrno(errno);
   FolderSnapshot taken;
-  taken.entries_.reserve(snapshot->entries_.size());
-  taken.names_.reserve(snapshot->names_.size());
+  // With room for the folder as it was and some growth, the arrays stay put
+  // while the folder is read, so the status reads can start on the entries read
+  // so far; past that room the rest wait until the folder is read.
+  std::optional<EntryStatusPipeline> pipeline;
+  std::size_t statusesRead = 0;
+  if (previous != nullptr) {
+    taken.entries_.reserve(previous->entries_.size() + previous->entries_.size() / 8 + 64);
+    taken.names_.reserve(previous->names_.size() + previous->names_.size() / 8 + 1024);
+    if (const std::size_t threads = StatusThreadsFor(previous->entries_.size()); threads > 1) {
+      pipeline.emplace(folder.get(), taken.names_.data(), taken.entries_.data(), threads - 1);
+    }
+  }
+  constexpr std::size_t kPublishEvery = 1024;
+  // Each name is terminated for the status calls.
   const OSErr error = files::ForEachFolderEntry(folderPath, [&](const files::FolderEntry &item) {
-    struct stat status {};
-    // The name is the kernel's, terminated in the batch it came in.
-    if (fstatat(folder.get(), item.name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0) return true;
-    if (taken.names_.size() + item.name.size() > std::numeric_limits<std::uint32_t>::max()) return false;
-    taken.entries_.push_back({static_cast<std::uint64_t>(status.st_ino),
-                              static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
-                                  status.st_mtim.tv_nsec,
-                              static_cast<std::uint64_t>(status.st_size),
-                              static_cast<std::uint32_t>(taken.names_.size()),
+    if (taken.names_.size() + item.name.size() + 1 > std::numeric_limits<std::uint32_t>::max()) {
+      return false;
+    }
+    if (pipeline && (taken.entries_.size() == taken.entries_.capacity() ||
+                     taken.names_.size() + item.name.size() + 1 > taken.names_.capacity())) {
+      statusesRead = pipeline->stop();  // before the arrays move
+      pipeline.reset();
+    }
+    taken.entries_.push_back({0, 0, 0, static_cast<std::uint32_t>(taken.names_.size()),
                               static_cast<std::uint32_t>(item.name.size())});
     taken.names_ += item.name;
+    taken.names_ += '\0';
+    if (pipeline && taken.entries_.size() % kPublishEvery == 0) pipeline->publish(taken.entries_.size());
     return true;
   });
   if (error != noErr) return error;
+  if (pipeline) {
+    pipeline->publish(taken.entries_.size());
+    statusesRead = pipeline->finish();
+    pipeline.reset();
+  }
+  ReadEntryStatuses(folder.get(), taken.names_.data(), std::span(taken.entries_).subspan(statusesRead));
+  std::erase_if(taken.entries_, [](const Entry &entry) { return entry.size == kVanishedEntry; });
   // Two names of one file (hard links) keep a fixed order by name.
   std::sort(taken.entries_.begin(), taken.entries_.end(), [&taken](const Entry &a, const Entry &b) {
     return a.inode != b.inode ? a.inode < b.inode : taken.name(a) < taken.name(b);

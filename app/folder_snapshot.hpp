@@ -2,7 +2,8 @@
 // (nanoseconds) and inode, so that an edit inside a file, a rename and a
 // replacement are seen even when the item count and the folder's own date stay
 // the same. Entries are kept in one array sorted by inode with their names in
-// one block of text: 32 bytes per entry beyond its name.
+// one block of text, each name followed by a NUL: 32 bytes per entry beyond its
+// name and that terminator.
 #pragma once
 
 #include "platform/core/base_types.h"
@@ -27,7 +28,10 @@ class FolderSnapshot {
   // Reads the entries directly inside the folder (companion files belong to
   // their items and are left out). An entry that vanishes while it is read is
   // left out too. Answers the file system's error when the folder cannot be read.
-  static OSErr Take(const std::string &folderPath, FolderSnapshot *snapshot);
+  // The previous snapshot of the folder, when there is one, tells how much room
+  // to make (the arrays then hold up to an eighth more than the entries).
+  static OSErr Take(const std::string &folderPath, FolderSnapshot *snapshot,
+                    const FolderSnapshot *previous = nullptr);
 
   std::string_view name(const Entry &entry) const {
     return std::string_view(names_).substr(entry.nameOffset, entry.nameLength);

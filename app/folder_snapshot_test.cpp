@@ -106,6 +106,48 @@ TEST(FolderSnapshotTest, KeepsTwentyNamesAndCountsTheRest) {
   EXPECT_EQ(log.lines().back(), "and 30 more.");
 }
 
+// A folder large enough that its status reads are shared among threads, taken
+// alone, after a snapshot of its own size (the reads start while the folder is
+// still being read) and after it grew past the room that snapshot gave: every
+// entry is read whatever thread or stage it falls to, with its own size.
+TEST(FolderSnapshotTest, ReadsEveryEntryOfALargeFolder) {
+  constexpr int kFiles = 10'000;
+  TempFolder temp;
+  const auto addFiles = [&temp](int from, int to) {
+    for (int i = from; i < to; ++i) temp.File("f" + std::to_string(i), std::string(i % 7, 'x'));
+  };
+  const auto wrongSizes = [](const FolderSnapshot &snapshot) {
+    std::size_t wrong = 0;
+    for (const auto &entry : snapshot.entries()) {
+      const int number = std::stoi(std::string(snapshot.name(entry).substr(1)));
+      if (entry.size != static_cast<std::uint64_t>(number % 7)) ++wrong;
+    }
+    return wrong;
+  };
+  addFiles(0, kFiles);
+  FolderSnapshot before;
+  ASSERT_EQ(FolderSnapshot::Take(temp.path(), &before), noErr);
+  ASSERT_EQ(before.entries().size(), static_cast<std::size_t>(kFiles));
+  EXPECT_EQ(wrongSizes(before), 0u);
+
+  // Changes anywhere in the folder (so in every thread's blocks) are seen.
+  for (int i = 0; i < kFiles; i += kFiles / 8) Append(temp / ("f" + std::to_string(i)), "edit");
+  unlink((temp / "f1").c_str());
+  FolderSnapshot after;
+  ASSERT_EQ(FolderSnapshot::Take(temp.path(), &after, &before), noErr);
+  std::size_t total = 0;
+  CompareSnapshots(before, after, 0, &total);
+  EXPECT_EQ(total, 9u);
+
+  addFiles(kFiles, kFiles + kFiles / 2);
+  FolderSnapshot grown;
+  ASSERT_EQ(FolderSnapshot::Take(temp.path(), &grown, &after), noErr);
+  EXPECT_EQ(grown.entries().size(), static_cast<std::size_t>(kFiles + kFiles / 2 - 1));
+  CompareSnapshots(after, grown, 0, &total);
+  EXPECT_EQ(total, static_cast<std::size_t>(kFiles / 2));
+  EXPECT_EQ(wrongSizes(grown), 8u);  // the eight files edited above
+}
+
 TEST(FolderSnapshotTest, AFolderThatCannotBeReadIsAnError) {
   TempFolder temp;
   FolderSnapshot snapshot;

@@ -360,7 +360,7 @@ DocBool MyDocument::hasTargetChanged() {
   OSErr countResult = noErr;
   const SInt64 modified = mExamination.modificationNanoseconds();
   // The entries are read only with their criterion on: they cost a status call each.
-  const OSErr contentsResult = mCheckContentsChange ? examineContents() : noErr;
+  const OSErr contentsResult = mCheckContentsChange ? examineContents() : OSErr{noErr};
   if (mFirstTargetCheck) {
     UInt32 count = 0;
     countResult = mExamination.CountItems(&count);
@@ -411,7 +411,10 @@ bool MyDocument::holdForQuietPeriod(const ExaminationMark &before, bool folderMi
 OSErr MyDocument::examineContents() {
   // The folder this check has just located, rather than a second lookup.
   FolderSnapshot now;
-  if (const OSErr error = FolderSnapshot::Take(mExamination.path(), &now); error != noErr) return error;
+  const FolderSnapshot *previous = mLastCheckContents ? &*mLastCheckContents : nullptr;
+  if (const OSErr error = FolderSnapshot::Take(mExamination.path(), &now, previous); error != noErr) {
+    return error;
+  }
   // The first examination with the criterion on takes its baseline.
   if (mLastCheckContents && !mFirstTargetCheck) {
     std::size_t total = 0;

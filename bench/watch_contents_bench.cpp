@@ -1,41 +1,13 @@
 // The contents criterion (each entry's name, size, dates and inode) against the
 // item count alone, over one large folder: time and the peak memory per entry.
-#include "tests/support/document_test_services.hpp"
-#include "app/my_document.hpp"
-#include "app/stored_window.hpp"
 #include "bench/bench_ratios.hpp"
+#include "bench/watch_folder.hpp"
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
 namespace {
-
-// A folder of the given number of empty files, made once and kept between runs.
-std::string FolderOf(int entries) {
-  const char *base = std::getenv("TMPDIR");
-  const std::string folder = std::string(base != nullptr ? base : "/tmp") + "/vigil-bench-" +
-                             std::to_string(entries);
-  const std::string done = folder + ".ready";
-  if (!std::filesystem::exists(done)) {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    for (int i = 0; i < entries; ++i) {
-      const int fd = open((folder + "/file-" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0644);
-      if (fd >= 0) close(fd);
-    }
-    std::ofstream(done) << "ready";
-  }
-  return folder;
-}
 
 long MaxResidentKilobytes() {
   rusage usage{};
@@ -44,9 +16,13 @@ long MaxResidentKilobytes() {
 }
 
 // One criterion alone: the item count, against the entries' names, sizes,
-// dates and inodes, which cost a status call per entry.
+// dates and inodes, which cost a status call per entry. The folder's time is
+// kept unsettled, so that the count is read at every check as it is after a
+// change (a settled folder's count is not read at all), while the contents are
+// read at every check whatever the folder's time.
 void ExamineWith(benchmark::State &state, bool count, bool contents) {
-  const std::string folder = FolderOf(static_cast<int>(state.range(0)));
+  const std::string folder = vigil::bench::WatchedFolderOf(state.range(0));
+  vigil::bench::SetFolderTime(folder, vigil::bench::FolderTime::kUnsettled);
   vigil::app::TestServices services;
   vigil::app::StoredWindow window;
   window.folderPath.setStringValue(folder);

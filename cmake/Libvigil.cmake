@@ -27,15 +27,23 @@ file(CONFIGURE OUTPUT ${umbrella_folder}/vigil.h CONTENT "${lines}")
 install(FILES ${umbrella_folder}/vigil.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vigil)
 
 # The shared library carries its own dependencies; the static one passes them on
-# to the programs that link it (C programs too, hence the C++ runtime).
+# to the programs that link it (C programs too, hence the C++ runtime, which a
+# C++ program's link brings itself, in the form it chooses).
 target_link_libraries(vigil PRIVATE ${component_libraries})
-target_link_libraries(vigil_static INTERFACE ${component_libraries} stdc++ m)
+target_link_libraries(vigil_static INTERFACE ${component_libraries} $<$<LINK_LANGUAGE:C>:stdc++> m)
 foreach(library IN ITEMS vigil vigil_static)
   target_include_directories(${library} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<BUILD_INTERFACE:${umbrella_folder}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vigil>)
 endforeach()
+# The application's own libraries (desktop services, the document, the program
+# without a display) link libvigil as vigil_for_program: the shared library, or
+# the static one in a program whose VIGIL_STATIC_LIBVIGIL property is on (the
+# vigil program, which then maps only the code it uses).
+add_library(vigil_for_program INTERFACE)
+target_link_libraries(vigil_for_program INTERFACE
+  $<IF:$<BOOL:$<TARGET_PROPERTY:VIGIL_STATIC_LIBVIGIL>>,vigil_static,vigil>)
 install(TARGETS vigil vigil_static EXPORT vigilTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})

@@ -1,6 +1,7 @@
 #include "platform/files/volume_table.hpp"
 
 #include <blkid/blkid.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,19 +87,25 @@ bool IsUnder(std::string_view path, std::string_view mountPoint) {
 }
 
 // The label in a block device's file-system superblock; empty when the device
-// cannot be read (users other than root often may not) or has none.
+// cannot be read (users other than root often may not) or has none. The device
+// is opened first, so that libblkid is loaded only when it can be probed.
 std::string SuperblockLabel(const std::string &device) {
-  blkid_probe probe = blkid_new_probe_from_filename(device.c_str());
-  if (probe == nullptr) return {};
-  blkid_probe_enable_superblocks(probe, 1);
-  blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL);
+  const int descriptor = open(device.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return {};
   std::string label;
-  const char *value = nullptr;
-  if (blkid_do_safeprobe(probe) == 0 &&
-      blkid_probe_lookup_value(probe, "LABEL", &value, nullptr) == 0 && value != nullptr) {
-    label = value;
+  if (blkid_probe probe = blkid_new_probe(); probe != nullptr) {
+    const char *value = nullptr;
+    if (blkid_probe_set_device(probe, descriptor, 0, 0) == 0) {
+      blkid_probe_enable_superblocks(probe, 1);
+      blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL);
+      if (blkid_do_safeprobe(probe) == 0 &&
+          blkid_probe_lookup_value(probe, "LABEL", &value, nullptr) == 0 && value != nullptr) {
+        label = value;
+      }
+    }
+    blkid_free_probe(probe);
   }
-  blkid_free_probe(probe);
+  close(descriptor);
   return label;
 }
 

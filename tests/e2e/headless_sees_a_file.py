@@ -18,10 +18,12 @@ with tempfile.TemporaryDirectory() as folder:
         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
         started = read_until(process, "Next check in 1 seconds.")
-        # Without a display the program maps no toolkit library.
+        # A plain watch maps no toolkit, nor the libraries that only a reaction
+        # or a display needs (they are opened when first called).
+        unused = ("libQt", "libdbus-1", "libX11", "libxkbcommon", "libcurl")
         with open(f"/proc/{process.pid}/maps") as maps:
-            toolkit = [line for line in maps if "libQt" in line]
-        assert not toolkit, toolkit
+            mapped = [line for line in maps if any(name in line for name in unused)]
+        assert not mapped, mapped
         with open(os.path.join(folder, "new.txt"), "w") as new_file:
             new_file.write("hello")
         lines = read_until(process, "Change in")
