@@ -3,6 +3,7 @@
 #include "lib/files/folder_catalog.h"
 #include "lib/files/fork_copying.h"
 #include "lib/files/item_tests.h"
+#include "lib/files/unique_names.h"
 #include "platform/core/lexical_path.hpp"
 #include "platform/files/catalog.h"
 #include "platform/files/catalog_changes.h"
@@ -27,9 +28,6 @@
 namespace {
 
 using vigil::files::ResultFromErrno;
-
-constexpr int kNameTries = 1000;
-constexpr size_t kClassicNameLimit = 31;
 
 struct Deletion {
   FSDeleteIdleProcPtr idleProc;
@@ -151,34 +149,6 @@ OSErr DeleteFolder(const FSSpec *folder, Deletion &deletion) {
   return FSpDelete(folder);
 }
 
-// The item's name with "#n", cut so that it stays within the classic 31 bytes.
-void NumberedName(const unsigned char *name, int number, Str255 out) {
-  const std::string suffix = "#" + std::to_string(number);
-  const size_t kept = std::min<size_t>(name[0], kClassicNameLimit - suffix.size());
-  out[0] = static_cast<unsigned char>(kept + suffix.size());
-  std::copy_n(name + 1, kept, out + 1);
-  std::copy(suffix.begin(), suffix.end(), out + 1 + kept);
-}
-
-// Renames an item to the first numbered name free in its folder and in the trash.
-OSErr RenameFreeInBoth(FSSpec *item, SInt16 trashVolume, SInt32 trashFolder) {
-  Str255 original{};
-  std::copy_n(item->name, item->name[0] + 1, original);
-  for (int number = 1; number <= kNameTries; ++number) {
-    Str255 candidate{};
-    NumberedName(original, number, candidate);
-    const OSErr here = HExists(item->vRefNum, item->parID, candidate);
-    const OSErr there = here == fnfErr ? HExists(trashVolume, trashFolder, candidate) : here;
-    if (here == noErr || there == noErr) continue;
-    if (here != fnfErr) return here;
-    if (there != fnfErr) return there;
-    if (const OSErr error = FSpRename(item, candidate); error != noErr) return error;
-    std::copy_n(candidate, candidate[0] + 1, item->name);
-    return noErr;
-  }
-  return dupFNErr;
-}
-
 bool IsInvisible(const FSRef &ref) {
   LSItemInfoRecord info{};
   return LSCopyItemInfoForRefCompat(&ref, kLSRequestBasicFlagsOnly, &info) == noErr &&
@@ -264,10 +234,13 @@ extern "C" OSErr FSpMoveToTrash(const FSSpec *item) {
   }
   OSErr result = CatMove(item->vRefNum, item->parID, item->name, trashFolder, nullptr);
   if (result != dupFNErr) return result;
-  FSSpec renamed = *item;
-  if (const OSErr error = RenameFreeInBoth(&renamed, trashVolume, trashFolder); error != noErr) {
+  // The trash folder's own triple: its volume and folder with no name.
+  FSSpec trash{};
+  if (const OSErr error = FSMakeFSSpec(trashVolume, trashFolder, nullptr, &trash); error != noErr) {
     return error;
   }
+  FSSpec renamed = *item;
+  if (const OSErr error = FSpRenameUniquely(&renamed, &trash, nullptr); error != noErr) return error;
   return CatMove(renamed.vRefNum, renamed.parID, renamed.name, trashFolder, nullptr);
 }
 
