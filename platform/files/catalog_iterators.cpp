@@ -25,7 +25,7 @@ void StoreUnicodeName(const std::string &name, HFSUniStr255 *out) {
 
 // Fills the records of one item; an item gone since the listing answers fnfErr.
 OSErr DescribeItem(const ListedFolder &folder, const ListedItem &item,
-                   FSCatalogInfoBitmap whichInfo, FSCatalogInfo *info, FSRef *ref, FSSpec *spec,
+                   FSCatalogInfoBitmap whichInfo, FSCatalogInfo *info, FSRef *ref, FSSpec *fileSpecOut,
                    HFSUniStr255 *name) {
   std::string path;
   FSSpec fileSpec{};
@@ -39,7 +39,7 @@ OSErr DescribeItem(const ListedFolder &folder, const ListedItem &item,
       return error;
     }
   }
-  if (spec != nullptr) *spec = fileSpec;
+  if (fileSpecOut != nullptr) *fileSpecOut = fileSpec;
   if (name != nullptr) StoreUnicodeName(item.name, name);
   if (info == nullptr || whichInfo == kFSCatInfoNone) return noErr;
   CatalogFacts facts{path, item.status, fileSpec};
@@ -82,7 +82,7 @@ extern "C" OSErr FSCloseIterator(FSIterator iterator) {
 extern "C" OSErr FSGetCatalogInfoBulk(FSIterator iterator, UInt32 maximumObjects,
                                       UInt32 *actualObjects, Boolean *containerChanged,
                                       FSCatalogInfoBitmap whichInfo, FSCatalogInfo *catalogInfos,
-                                      FSRef *refs, FSSpec *specs, HFSUniStr255 *names) {
+                                      FSRef *refs, FSSpec *fileSpecs, HFSUniStr255 *names) {
   if (iterator == nullptr || actualObjects == nullptr) return paramErr;
   if (containerChanged != nullptr) *containerChanged = false;
   UInt32 handed = 0;
@@ -90,7 +90,7 @@ extern "C" OSErr FSGetCatalogInfoBulk(FSIterator iterator, UInt32 maximumObjects
     const ListedItem &item = iterator->items[iterator->next++];
     const OSErr error = DescribeItem(
         iterator->folder, item, whichInfo, catalogInfos ? catalogInfos + handed : nullptr,
-        refs ? refs + handed : nullptr, specs ? specs + handed : nullptr,
+        refs ? refs + handed : nullptr, fileSpecs ? fileSpecs + handed : nullptr,
         names ? names + handed : nullptr);
     if (error == fnfErr) continue;
     if (error != noErr) {

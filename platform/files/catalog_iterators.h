@@ -33,7 +33,7 @@ OSErr FSCloseIterator(FSIterator iterator);
  * since the folder was read are passed over. */
 OSErr FSGetCatalogInfoBulk(FSIterator iterator, UInt32 maximumObjects, UInt32 *actualObjects,
                            Boolean *containerChanged, FSCatalogInfoBitmap whichInfo,
-                           FSCatalogInfo *catalogInfos, FSRef *refs, FSSpec *specs,
+                           FSCatalogInfo *catalogInfos, FSRef *refs, FSSpec *fileSpecs,
                            HFSUniStr255 *names);
 
 #ifdef __cplusplus
