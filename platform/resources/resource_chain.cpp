@@ -101,16 +101,16 @@ std::vector<ResourceFile *> ResourceState::SearchOrder() {
 }
 
 Resource *ResourceState::Owner(Handle h) {
-  const auto found = owners_.find(h);
-  if (found == owners_.end()) return nullptr;
+  Resource **found = owners_.Find(h);
+  if (found == nullptr) return nullptr;
   // A handle disposed of by its holder may come back as another block.
   if ((HGetState(h) & kHandleStateResource) == 0) {
-    found->second->handle = nullptr;
-    found->second->loaded = false;
-    owners_.erase(found);
+    (*found)->handle = nullptr;
+    (*found)->loaded = false;
+    owners_.Remove(h);
     return nullptr;
   }
-  return found->second;
+  return *found;
 }
 
 OSErr ResourceState::Attach(Resource &resource, bool loadData) {
@@ -126,13 +126,14 @@ OSErr ResourceState::Attach(Resource &resource, bool loadData) {
 void ResourceState::Claim(Resource &resource, Handle h, bool fresh) {
   // A block its holder disposed of behind our back may come back as this one:
   // the resource that had it must not dispose of it again.
-  const auto [entry, added] = owners_.try_emplace(h, &resource);
-  if (!added) {
-    entry->second->handle = nullptr;
-    entry->second->loaded = false;
-    entry->second = &resource;
+  if (Resource **previous = owners_.Find(h)) {
+    (*previous)->handle = nullptr;
+    (*previous)->loaded = false;
+    *previous = &resource;
+  } else {
+    owners_.Add(h, &resource);
   }
-  removed_.erase(h);
+  removed_.Remove(h);
   if (fresh) {
     HSetState(h, kHandleStateResource);
   } else {
@@ -158,14 +159,14 @@ void ResourceState::Adopt(Resource &resource, Handle h) {
 
 void ResourceState::KeepRemoved(Resource &resource) {
   if (resource.handle == nullptr) return;
-  owners_.erase(resource.handle);
-  removed_.emplace(resource.handle, nullptr);
+  owners_.Remove(resource.handle);
+  if (removed_.Find(resource.handle) == nullptr) removed_.Add(resource.handle, true);
   resource.handle = nullptr;
 }
 
 void ResourceState::Dispose(Resource &resource) {
   if (resource.handle == nullptr) return;
-  owners_.erase(resource.handle);
+  owners_.Remove(resource.handle);
   DisposeHandle(resource.handle);
   resource.handle = nullptr;
   resource.loaded = false;
@@ -173,16 +174,15 @@ void ResourceState::Dispose(Resource &resource) {
 
 void ResourceState::Forget(Resource &resource) {
   if (resource.handle == nullptr) return;
-  owners_.erase(resource.handle);
+  owners_.Remove(resource.handle);
   MarkAsResource(resource.handle, false);
   resource.handle = nullptr;
   resource.loaded = false;
 }
 
 bool ResourceState::TakeRemoved(Handle h) {
-  const auto found = removed_.find(h);
-  if (found == removed_.end()) return false;
-  removed_.erase(found);
+  if (removed_.Find(h) == nullptr) return false;
+  removed_.Remove(h);
   return (HGetState(h) & kHandleStateResource) != 0;
 }
 
@@ -209,7 +209,6 @@ OSErr ResourceState::Open(const std::string &path, bool writable, SInt16 *refNum
     auto map = files::ParseResourceFork(file->stored);
     if (!map) return mapReadErr;
     file->mapAttributes = map->attributes & ~files::kForkChanged;
-    owners_.reserve(owners_.size() + map->entries.size());
     for (files::ForkEntry &entry : map->entries) {
       TypeGroup *group = file->Group(entry.type);
       if (group == nullptr) group = &file->types.emplace_back(TypeGroup{entry.type, {}});

@@ -7,12 +7,12 @@
 #include "platform/core/result_codes.h"
 #include "platform/files/item_table.hpp"
 #include "platform/files/resource_fork_format.hpp"
+#include "platform/memory/pointer_table.hpp"
 
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace vigil::resources {
@@ -109,8 +109,8 @@ class ResourceState {
  private:
   void Claim(Resource &resource, Handle h, bool fresh);
 
-  std::unordered_map<Handle, Resource *> owners_;
-  std::unordered_map<Handle, std::nullptr_t> removed_;
+  platform::memory::PointerTable<Handle, Resource *> owners_;
+  platform::memory::PointerTable<Handle, bool> removed_;
 };
 
 // Records a call's result for ResError and answers it.
