@@ -46,8 +46,10 @@ class SlotIndex {
     entries_[at] = {key, slot, true};
   }
 
+  // Starts small: a watch remembers a few items, while a walk of a large tree
+  // doubles it a few more times, which costs the same amortised.
   void Grow() {
-    std::vector<Entry> old(entries_.empty() ? 1024 : entries_.size() * 2);
+    std::vector<Entry> old(entries_.empty() ? 16 : entries_.size() * 2);
     old.swap(entries_);
     for (const Entry &entry : old) {
       if (entry.used) Place(entry.key, entry.slot);

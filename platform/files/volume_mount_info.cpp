@@ -5,8 +5,6 @@
 #include "platform/text/mac_roman.hpp"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace vigil::files {
@@ -63,9 +61,10 @@ std::optional<std::vector<UInt8>> ServerMountRecord(std::string_view mountInfoLi
   // The super-block options follow the type and the source after " - ".
   std::string superOptions;
   if (const size_t dash = mountInfoLine.find(" - "); dash != std::string_view::npos) {
-    std::istringstream fields{std::string(mountInfoLine.substr(dash + 3))};
-    std::string type, source;
-    fields >> type >> source >> superOptions;
+    std::string_view fields = mountInfoLine.substr(dash + 3);
+    NextMountInfoField(fields);  // the type
+    NextMountInfoField(fields);  // the source
+    superOptions = NextMountInfoField(fields);
   }
   std::string zone = OptionValue(superOptions, "domain");
   if (zone.empty()) zone = OptionValue(superOptions, "workgroup");
@@ -94,13 +93,12 @@ std::optional<std::vector<UInt8>> MountRecordOf(SInt16 vRefNum, OSErr *error) {
     return std::nullopt;
   }
   std::optional<std::vector<UInt8>> record;
-  std::ifstream in("/proc/self/mountinfo");
-  for (std::string line; std::getline(in, line);) {
+  ForEachMountInfoLine([&](std::string_view line) {
     const auto mount = ParseMountInfoLine(line);
     if (mount && mount->mountPoint == volume->mountPoint) {
       record = ServerMountRecord(line, volume->name);
     }
-  }
+  });
   *error = record ? noErr : paramErr;
   return record;
 }

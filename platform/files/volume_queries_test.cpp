@@ -135,6 +135,23 @@ TEST(VolumeQueries, NetworkFileSystemsAreToldByTheirType) {
   ASSERT_TRUE(escaped.has_value());
   EXPECT_EQ(escaped->mountPoint, "/mnt/My Disk");
   EXPECT_FALSE(vigil::files::ParseMountInfoLine("garbage").has_value());
+  const auto tabbed = vigil::files::ParseMountInfoLine("43 25 0:38 / /mnt/usb\trw - vfat\t/dev/sdc1 rw");
+  ASSERT_TRUE(tabbed.has_value());
+  EXPECT_EQ(tabbed->mountPoint, "/mnt/usb");
+  EXPECT_EQ(tabbed->source, "/dev/sdc1");
+}
+
+TEST(VolumeQueries, EveryMountOfTheProcessIsReadWhole) {
+  int lines = 0;
+  bool root = false;
+  vigil::files::ForEachMountInfoLine([&](std::string_view line) {
+    ++lines;
+    const auto mount = vigil::files::ParseMountInfoLine(line);
+    ASSERT_TRUE(mount.has_value()) << line;
+    root = root || mount->mountPoint == "/";
+  });
+  EXPECT_GT(lines, 0);
+  EXPECT_TRUE(root);
 }
 
 TEST(OpenForks, FileControlBlocksAnswerTheOpenFilesVolumeAndFolder) {

@@ -1,6 +1,7 @@
 #include "platform/files/volume_table.hpp"
 
 #include <blkid/blkid.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,9 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
 namespace vigil::files {
@@ -66,11 +65,9 @@ std::string UnescapeHex(std::string_view name) {
 
 std::vector<Mount> ReadMounts() {
   std::vector<Mount> mounts;
-  std::ifstream in("/proc/self/mountinfo");
-  std::string line;
-  while (std::getline(in, line)) {
+  ForEachMountInfoLine([&mounts](std::string_view line) {
     if (auto mount = ParseMountInfoLine(line)) mounts.push_back(std::move(*mount));
-  }
+  });
   if (mounts.empty()) mounts.push_back({"/", "rootfs", ""});
   return mounts;
 }
@@ -234,15 +231,53 @@ class VolumeTable {
 }  // namespace
 
 std::optional<Mount> ParseMountInfoLine(std::string_view line) {
-  std::istringstream fields{std::string(line)};
-  std::string id, parent, device, root, mountPoint, options, field;
-  fields >> id >> parent >> device >> root >> mountPoint >> options;
-  while (fields >> field && field != "-") {
+  std::string_view rest = line;
+  // Mount id, parent id, device and root come before the mount point.
+  for (int skipped = 0; skipped < 4; ++skipped) NextMountInfoField(rest);
+  const std::string_view mountPoint = NextMountInfoField(rest);
+  NextMountInfoField(rest);  // the mount options
+  // Optional fields, up to the "-" separator.
+  for (std::string_view field = NextMountInfoField(rest); !field.empty() && field != "-";
+       field = NextMountInfoField(rest)) {
   }
-  std::string fsType, source;
-  fields >> fsType >> source;
+  const std::string_view fsType = NextMountInfoField(rest);
+  const std::string_view source = NextMountInfoField(rest);
   if (mountPoint.empty() || fsType.empty()) return std::nullopt;
-  return Mount{Unescape(mountPoint), fsType, Unescape(source)};
+  return Mount{Unescape(mountPoint), std::string(fsType), Unescape(source)};
+}
+
+std::string_view NextMountInfoField(std::string_view &rest) {
+  constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+  const size_t start = std::min(rest.find_first_not_of(kWhiteSpace), rest.size());
+  const size_t end = std::min(rest.find_first_of(kWhiteSpace, start), rest.size());
+  const std::string_view field = rest.substr(start, end - start);
+  rest.remove_prefix(end);
+  return field;
+}
+
+// Read with plain system calls rather than a file stream, which would set up
+// the C++ stream and locale machinery in every watch only for this.
+void ForEachMountInfoLine(const std::function<void(std::string_view)> &each) {
+  const int descriptor = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  // The kernel gives the file no size: read until the end.
+  std::string text;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t count = read(descriptor, chunk, sizeof chunk);
+    if (count > 0) {
+      text.append(chunk, static_cast<size_t>(count));
+    } else if (count == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  close(descriptor);
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    each(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
 }
 
 bool IsNetworkFileSystem(std::string_view fsType) {

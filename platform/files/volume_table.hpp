@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,15 @@ struct Mount {
   std::string source;
 };
 std::optional<Mount> ParseMountInfoLine(std::string_view line);
+
+// Takes the next field of a mountinfo line from the front of `rest`: fields are
+// separated by white space (the kernel escapes it inside names). Empty when no
+// field is left.
+std::string_view NextMountInfoField(std::string_view &rest);
+
+// Calls `each` with every line of /proc/self/mountinfo; with none when it cannot
+// be read.
+void ForEachMountInfoLine(const std::function<void(std::string_view)> &each);
 
 // Whether a file-system type is one served over a network (NFS, SMB, 9p...).
 bool IsNetworkFileSystem(std::string_view fsType);
