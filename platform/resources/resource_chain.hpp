@@ -8,6 +8,7 @@
 #include "platform/files/item_table.hpp"
 #include "platform/files/resource_fork_format.hpp"
 #include "platform/memory/pointer_table.hpp"
+#include "platform/resources/stored_forks.hpp"
 
 #include <memory>
 #include <optional>
@@ -44,9 +45,26 @@ struct Resource {
   void KeepChangedData();
 };
 
+// Where a file's resources live: those read at open in one block, later ones
+// one at a time, a removed one's record reused. Records never move, so handles
+// and the file's index may point at them.
+class ResourceRecords {
+ public:
+  // Makes room for `count` more records in one block.
+  void Reserve(size_t count);
+  Resource &Make();
+  void Free(Resource &resource);
+
+ private:
+  std::vector<std::unique_ptr<Resource[]>> blocks_;
+  Resource *next_ = nullptr;  // the unused rest of the last block
+  Resource *end_ = nullptr;
+  std::vector<Resource *> free_;
+};
+
 struct TypeGroup {
   ResType type = 0;
-  std::vector<std::unique_ptr<Resource>> resources;  // in map order
+  std::vector<Resource *> resources;  // in map order, kept in the file's records
 };
 
 struct ResourceFile {
@@ -57,7 +75,8 @@ struct ResourceFile {
   int opens = 1;
   bool changed = false;  // something differs from the stored fork
   UInt16 mapAttributes = 0;
-  std::vector<uint8_t> stored;  // the fork as read or last written
+  ForkBytes stored;  // the fork as read or last written
+  ResourceRecords records;
   std::vector<TypeGroup> types;
 
   TypeGroup *Group(ResType type);
@@ -66,13 +85,23 @@ struct ResourceFile {
   void IDsChanged() { index_.clear(); }
 
  private:
-  // (type, ID) of every resource, sorted, for lookups; rebuilt after changes.
-  std::vector<std::pair<uint64_t, Resource *>> index_;
+  struct IndexSlot {
+    uint64_t key = 0;  // type and ID
+    Resource *resource = nullptr;  // null: an empty slot
+  };
+  void BuildIndex();
+  // Every resource by type and ID, hashed (open addressing, linear probing);
+  // built at the first lookup, rebuilt after changes.
+  std::vector<IndexSlot> index_;
+  int indexBits_ = 0;
 };
 
 class ResourceState {
  public:
-  static ResourceState &Get();
+  static ResourceState &Get() {
+    static ResourceState state;
+    return state;
+  }
 
   OSErr error = noErr;
   bool load = true;
