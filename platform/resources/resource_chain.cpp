@@ -48,12 +48,13 @@ std::span<const uint8_t> Resource::Data() const {
 void Resource::KeepChangedData() {
   if (!loaded || !Changed()) return;
   const std::span<const uint8_t> bytes = HandleBytes(handle);
-  pending.emplace(bytes.begin(), bytes.end());
+  pending = std::make_unique<std::vector<uint8_t>>(bytes.begin(), bytes.end());
   attributes &= ~files::kResourceChanged;
 }
 
 void ResourceRecords::Reserve(size_t count) {
-  blocks_.push_back(std::make_unique<Resource[]>(count));
+  // Every record is assigned before use: no zeroing ahead of the constructors.
+  blocks_.push_back(std::make_unique_for_overwrite<Resource[]>(count));
   next_ = blocks_.back().get();
   end_ = next_ + count;
 }
@@ -91,21 +92,49 @@ size_t IndexHome(uint64_t key, int bits) {
 
 }  // namespace
 
-void ResourceFile::BuildIndex() {
-  size_t count = 0;
-  for (const TypeGroup &group : types) count += group.resources.size();
+void ResourceFile::StartIndex(size_t count) {
   // At most half full, so that probe runs stay short.
   indexBits_ = std::bit_width(std::max<size_t>(count, 1) * 2 - 1);
   index_.assign(size_t{1} << indexBits_, IndexSlot{});
+}
+
+void ResourceFile::AddToIndex(Resource &resource) {
+  const uint64_t key = IndexKey(resource.type, resource.id);
   const size_t mask = index_.size() - 1;
+  size_t i = IndexHome(key, indexBits_);
+  // A damaged fork may list a type and ID twice: the first in map order wins.
+  while (index_[i].resource != nullptr && index_[i].key != key) i = (i + 1) & mask;
+  if (index_[i].resource == nullptr) index_[i] = IndexSlot{key, &resource};
+}
+
+void ResourceFile::BuildIndex() {
+  size_t count = 0;
+  for (const TypeGroup &group : types) count += group.resources.size();
+  StartIndex(count);
   for (const TypeGroup &group : types) {
-    for (Resource *resource : group.resources) {
-      const uint64_t key = IndexKey(resource->type, resource->id);
-      size_t i = IndexHome(key, indexBits_);
-      // A damaged fork may list a type and ID twice: the first in map order wins.
-      while (index_[i].resource != nullptr && index_[i].key != key) i = (i + 1) & mask;
-      if (index_[i].resource == nullptr) index_[i] = IndexSlot{key, resource};
-    }
+    for (Resource *resource : group.resources) AddToIndex(*resource);
+  }
+}
+
+void ResourceFile::TakeMap(files::ForkMap &map) {
+  mapAttributes = map.attributes & ~files::kForkChanged;
+  records.Reserve(map.entries.size());
+  StartIndex(map.entries.size());
+  TypeGroup *group = nullptr;
+  for (files::ForkEntry &entry : map.entries) {
+    // The map lists a type's resources together: most entries join the last group.
+    if (group == nullptr || group->type != entry.type) group = Group(entry.type);
+    if (group == nullptr) group = &types.emplace_back(TypeGroup{entry.type, {}});
+    Resource &resource = records.Make();
+    resource.file = this;
+    resource.type = entry.type;
+    resource.id = entry.id;
+    resource.attributes = entry.attributes & ~files::kResourceChanged;
+    resource.name = std::move(entry.name);
+    resource.storedOffset = entry.dataOffset;
+    resource.storedLength = entry.dataLength;
+    group->resources.push_back(&resource);
+    AddToIndex(resource);
   }
 }
 
@@ -240,23 +269,7 @@ OSErr ResourceState::Open(const std::string &path, bool writable, SInt16 *refNum
   if (!file->stored.empty()) {
     auto map = files::ParseResourceFork(file->stored);
     if (!map) return mapReadErr;
-    file->mapAttributes = map->attributes & ~files::kForkChanged;
-    file->records.Reserve(map->entries.size());
-    TypeGroup *group = nullptr;
-    for (files::ForkEntry &entry : map->entries) {
-      // The map lists a type's resources together: most entries join the last group.
-      if (group == nullptr || group->type != entry.type) group = file->Group(entry.type);
-      if (group == nullptr) group = &file->types.emplace_back(TypeGroup{entry.type, {}});
-      Resource &resource = file->records.Make();
-      resource.file = file.get();
-      resource.type = entry.type;
-      resource.id = entry.id;
-      resource.attributes = entry.attributes & ~files::kResourceChanged;
-      resource.name = std::move(entry.name);
-      resource.storedOffset = entry.dataOffset;
-      resource.storedLength = entry.dataLength;
-      group->resources.push_back(&resource);
-    }
+    file->TakeMap(*map);
   }
   const auto number = files::AddOpenFork(
       files::OpenFork{.fd = -1, .key = key, .path = path, .writable = writable});

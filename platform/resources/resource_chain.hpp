@@ -30,7 +30,8 @@ struct Resource {
   // when the resource was written or released after a change.
   UInt32 storedOffset = 0;
   UInt32 storedLength = 0;
-  std::optional<std::vector<uint8_t>> pending;
+  // Behind a pointer, as few resources ever have such bytes: records stay small.
+  std::unique_ptr<std::vector<uint8_t>> pending;
   Handle handle = nullptr;  // null until looked up
   bool loaded = false;      // the handle holds the data
   bool added = false;       // new since the file was read: no stored data yet
@@ -79,6 +80,8 @@ struct ResourceFile {
   ResourceRecords records;
   std::vector<TypeGroup> types;
 
+  // Makes the resources a fork's map lists, as read (none marked changed).
+  void TakeMap(files::ForkMap &map);
   TypeGroup *Group(ResType type);
   Resource *Find(ResType type, SInt16 id);
   // To be called whenever a resource comes, goes or changes its ID.
@@ -89,9 +92,11 @@ struct ResourceFile {
     uint64_t key = 0;  // type and ID
     Resource *resource = nullptr;  // null: an empty slot
   };
+  void StartIndex(size_t count);
+  void AddToIndex(Resource &resource);
   void BuildIndex();
   // Every resource by type and ID, hashed (open addressing, linear probing);
-  // built at the first lookup, rebuilt after changes.
+  // built as the map is read, and again at the first lookup after a change.
   std::vector<IndexSlot> index_;
   int indexBits_ = 0;
 };
