@@ -121,18 +121,25 @@ void ResourceFile::TakeMap(files::ForkMap &map) {
   records.Reserve(map.entries.size());
   StartIndex(map.entries.size());
   TypeGroup *group = nullptr;
-  for (files::ForkEntry &entry : map.entries) {
-    // The map lists a type's resources together: most entries join the last group.
-    if (group == nullptr || group->type != entry.type) group = Group(entry.type);
-    if (group == nullptr) group = &types.emplace_back(TypeGroup{entry.type, {}});
+  for (auto entry = map.entries.begin(); entry != map.entries.end(); ++entry) {
+    // The map lists a type's resources together: most entries join the last
+    // group, and a group gets room for its whole run at once.
+    if (group == nullptr || group->type != entry->type) {
+      group = Group(entry->type);
+      if (group == nullptr) group = &types.emplace_back(TypeGroup{entry->type, {}});
+      const auto run = std::find_if(entry, map.entries.end(), [type = entry->type](const auto &next) {
+        return next.type != type;
+      });
+      group->resources.reserve(group->resources.size() + static_cast<size_t>(run - entry));
+    }
     Resource &resource = records.Make();
     resource.file = this;
-    resource.type = entry.type;
-    resource.id = entry.id;
-    resource.attributes = entry.attributes & ~files::kResourceChanged;
-    resource.name = std::move(entry.name);
-    resource.storedOffset = entry.dataOffset;
-    resource.storedLength = entry.dataLength;
+    resource.type = entry->type;
+    resource.id = entry->id;
+    resource.attributes = entry->attributes & ~files::kResourceChanged;
+    resource.name = std::move(entry->name);
+    resource.storedOffset = entry->dataOffset;
+    resource.storedLength = entry->dataLength;
     group->resources.push_back(&resource);
     AddToIndex(resource);
   }
