@@ -29,6 +29,15 @@ Handle vigil::platform::memory::NewHandleHolding(std::span<const uint8_t> bytes,
   return h;
 }
 
+bool vigil::platform::memory::DisposeHandleWithState(Handle h, UInt8 stateBits) {
+  auto &state = MemoryState::Get();
+  auto lock = state.Lock();
+  HandleRecord *record = state.FindHandle(h);
+  if (record == nullptr || (record->state & stateBits) != stateBits) return false;
+  state.Dispose(*record);
+  return true;
+}
+
 extern "C" {
 
 OSErr MemError(void) { return vigil::platform::memory::LastMemError(); }

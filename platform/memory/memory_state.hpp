@@ -85,6 +85,10 @@ class MemoryState {
 // reads); null with MemError set when the zone cannot give it.
 Handle NewHandleHolding(std::span<const uint8_t> bytes, UInt8 stateBits);
 
+// Disposes of a handle whose state has all of `stateBits` set, in one locked
+// step; false, leaving it be, for any other handle.
+bool DisposeHandleWithState(Handle h, UInt8 stateBits);
+
 // MemError's module-level value, as the platform kept it: the last call's result.
 OSErr SetMemError(OSErr error);
 OSErr LastMemError();

@@ -240,6 +240,26 @@ void ResourceState::Dispose(Resource &resource) {
   resource.loaded = false;
 }
 
+OSErr ResourceState::Release(Handle h) {
+  Resource **found = owners_.Find(h);
+  if (found == nullptr) return resNotFound;
+  Resource &resource = **found;
+  if (resource.loaded && resource.Changed()) {
+    // The changed bytes are read from the handle: it must be checked first.
+    if (Owner(h) == nullptr) return resNotFound;
+    resource.KeepChangedData();
+    Dispose(resource);
+    return noErr;
+  }
+  // Checked and disposed of in one step. A handle its holder disposed of may
+  // have come back as another block, not a resource: that one is left be.
+  owners_.Remove(h);
+  resource.handle = nullptr;
+  resource.loaded = false;
+  return platform::memory::DisposeHandleWithState(h, kHandleStateResource) ? noErr
+                                                                           : OSErr(resNotFound);
+}
+
 void ResourceState::Forget(Resource &resource) {
   if (resource.handle == nullptr) return;
   owners_.Remove(resource.handle);

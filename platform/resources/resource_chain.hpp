@@ -130,6 +130,9 @@ class ResourceState {
   void Forget(Resource &resource);
   // Forgets a resource's handle and disposes of it.
   void Dispose(Resource &resource);
+  // ReleaseResource for a handle not removed: the resource's changed data kept,
+  // its handle disposed of; resNotFound for a handle of no resource.
+  OSErr Release(Handle h);
   // A handle of a removed resource, kept so that releasing it disposes of it.
   void KeepRemoved(Resource &resource);
   bool TakeRemoved(Handle h);

@@ -165,11 +165,7 @@ void ReleaseResource(Handle theResource) {
     SetResError(noErr);
     return;
   }
-  Resource *resource = OwnerOr(theResource, resNotFound);
-  if (resource == nullptr) return;
-  resource->KeepChangedData();
-  state.Dispose(*resource);
-  SetResError(noErr);
+  SetResError(state.Release(theResource));
 }
 
 void DetachResource(Handle theResource) {

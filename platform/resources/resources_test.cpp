@@ -309,6 +309,26 @@ TEST_F(ResourcesTest, ResourcesAddedAfterRemovalsAndRenumberingAreFoundWithTheir
   EXPECT_EQ(GetResourceSizeOnDisk(Get1Resource(kIcon, 3)), 5);
 }
 
+TEST_F(ResourcesTest, AResourceHandleItsHolderDisposedOfIsNoLongerReleased) {
+  CloseResFile(FileWith("file", {{kText, 1, "", "one"}, {kText, 2, "", "two"}}));
+  const FSSpec file = FileSpecOf(folder / "file");
+  const SInt16 refNum = FSpOpenResFile(&file, fsRdPerm);
+  DisposeHandle(Get1Resource(kText, 1));
+  // Disposed records are reused first: this ordinary handle may be the same.
+  Handle ordinary = HandleOf("mine");
+  ReleaseResource(ordinary);
+  EXPECT_EQ(ResError(), resNotFound);
+  EXPECT_EQ(BytesOf(ordinary), "mine");
+  Handle two = Get1Resource(kText, 2);
+  DisposeHandle(two);
+  ReleaseResource(two);
+  EXPECT_EQ(ResError(), resNotFound);
+  CloseResFile(refNum);
+  EXPECT_EQ(BytesOf(ordinary), "mine");
+  DisposeHandle(ordinary);
+  EXPECT_EQ(MemError(), noErr);
+}
+
 TEST_F(ResourcesTest, AForkListingATypeAndIDTwiceAnswersTheFirst) {
   const std::string first = "first";
   const std::string second = "second";
