@@ -3,6 +3,8 @@
 #include "platform/core/result_codes.h"
 #include "platform/memory/memory_state.hpp"
 
+#include <cstring>
+
 using vigil::platform::memory::HandleRecord;
 using vigil::platform::memory::MemoryState;
 using vigil::platform::memory::SetMemError;
@@ -18,6 +20,23 @@ void ChangeState(Handle h, Change change) {
 }
 
 }  // namespace
+
+Handle vigil::platform::memory::NewHandleHolding(std::span<const uint8_t> bytes, UInt8 stateBits) {
+  auto &state = MemoryState::Get();
+  auto lock = state.Lock();
+  Handle h = state.NewHandleIn(*state.current, static_cast<Size>(bytes.size()), false, stateBits);
+  if (h != nullptr && !bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
+  return h;
+}
+
+bool vigil::platform::memory::DisposeHandleWithState(Handle h, UInt8 stateBits) {
+  auto &state = MemoryState::Get();
+  auto lock = state.Lock();
+  HandleRecord *record = state.FindHandle(h);
+  if (record == nullptr || (record->state & stateBits) != stateBits) return false;
+  state.Dispose(*record);
+  return true;
+}
 
 extern "C" {
 

@@ -39,11 +39,6 @@ OSErr SetMemError(OSErr error) {
 
 OSErr LastMemError() { return gMemError; }
 
-MemoryState &MemoryState::Get() {
-  static MemoryState state;
-  return state;
-}
-
 Size MemoryState::Available(const Zone &zone) const {
   if (zone.limit >= 0) return zone.limit > zone.used ? zone.limit - zone.used : 0;
   return MachineFreeBytes();
@@ -75,7 +70,7 @@ HandleRecord *MemoryState::FindBlock(Ptr block) {
   return found == nullptr ? nullptr : *found;
 }
 
-Handle MemoryState::NewHandleIn(Zone &zone, Size byteCount, bool clear) {
+Handle MemoryState::NewHandleIn(Zone &zone, Size byteCount, bool clear, UInt8 stateBits) {
   if (byteCount < 0) {
     SetMemError(memSCErr);
     return nullptr;
@@ -99,7 +94,7 @@ Handle MemoryState::NewHandleIn(Zone &zone, Size byteCount, bool clear) {
     record = freeRecords_.back();
     freeRecords_.pop_back();
   }
-  *record = HandleRecord{static_cast<Ptr>(block), byteCount, capacity, 0, &zone};
+  *record = HandleRecord{static_cast<Ptr>(block), byteCount, capacity, stateBits, &zone};
   Handle h = &record->master;
   handleBlocks_.Add(record->master, record);
   handles_.Add(h, record);

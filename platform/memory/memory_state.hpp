@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -36,7 +37,10 @@ struct PointerRecord {
 class MemoryState {
  public:
   // The one instance; callers hold Lock() while they use it.
-  static MemoryState &Get();
+  static MemoryState &Get() {
+    static MemoryState state;
+    return state;
+  }
   std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
 
   Zone application;
@@ -52,7 +56,7 @@ class MemoryState {
 
   // Null for a handle that this Memory Manager does not know; sets MemError.
   HandleRecord *FindHandle(Handle h);
-  Handle NewHandleIn(Zone &zone, Size byteCount, bool clear);
+  Handle NewHandleIn(Zone &zone, Size byteCount, bool clear, UInt8 stateBits = 0);
   // Resizes a live handle's block (moving it if unlocked); sets MemError.
   OSErr Resize(HandleRecord &record, Size newSize);
   void Dispose(HandleRecord &record);
@@ -75,6 +79,15 @@ class MemoryState {
   PointerTable<Handle, HandleRecord *> handles_;
   PointerTable<Ptr, HandleRecord *> handleBlocks_;
 };
+
+// A new handle of the current zone holding a copy of `bytes`, with its state
+// bits set, in one locked step (the resource manager makes one per resource it
+// reads); null with MemError set when the zone cannot give it.
+Handle NewHandleHolding(std::span<const uint8_t> bytes, UInt8 stateBits);
+
+// Disposes of a handle whose state has all of `stateBits` set, in one locked
+// step; false, leaving it be, for any other handle.
+bool DisposeHandleWithState(Handle h, UInt8 stateBits);
 
 // MemError's module-level value, as the platform kept it: the last call's result.
 OSErr SetMemError(OSErr error);

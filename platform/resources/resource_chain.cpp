@@ -5,11 +5,13 @@
 #include "platform/files/errno_result.hpp"
 #include "platform/files/open_fork_table.hpp"
 #include "platform/memory/handles.h"
+#include "platform/memory/memory_state.hpp"
 #include "platform/resources/stored_forks.hpp"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace vigil::resources {
@@ -46,8 +48,30 @@ std::span<const uint8_t> Resource::Data() const {
 void Resource::KeepChangedData() {
   if (!loaded || !Changed()) return;
   const std::span<const uint8_t> bytes = HandleBytes(handle);
-  pending.emplace(bytes.begin(), bytes.end());
+  pending = std::make_unique<std::vector<uint8_t>>(bytes.begin(), bytes.end());
   attributes &= ~files::kResourceChanged;
+}
+
+void ResourceRecords::Reserve(size_t count) {
+  // Every record is assigned before use: no zeroing ahead of the constructors.
+  blocks_.push_back(std::make_unique_for_overwrite<Resource[]>(count));
+  next_ = blocks_.back().get();
+  end_ = next_ + count;
+}
+
+Resource &ResourceRecords::Make() {
+  if (!free_.empty()) {
+    Resource *reused = free_.back();
+    free_.pop_back();
+    return *reused;
+  }
+  if (next_ == end_) Reserve(1);
+  return *next_++;
+}
+
+void ResourceRecords::Free(Resource &resource) {
+  resource = Resource{};
+  free_.push_back(&resource);
 }
 
 TypeGroup *ResourceFile::Group(ResType type) {
@@ -61,26 +85,74 @@ namespace {
 
 uint64_t IndexKey(ResType type, SInt16 id) { return uint64_t{type} << 16 | static_cast<UInt16>(id); }
 
-}  // namespace
-
-Resource *ResourceFile::Find(ResType type, SInt16 id) {
-  if (index_.empty()) {
-    for (const TypeGroup &group : types) {
-      for (const auto &resource : group.resources) {
-        index_.emplace_back(IndexKey(resource->type, resource->id), resource.get());
-      }
-    }
-    std::sort(index_.begin(), index_.end());
-  }
-  const uint64_t key = IndexKey(type, id);
-  const auto found = std::lower_bound(index_.begin(), index_.end(),
-                                      std::pair<uint64_t, Resource *>(key, nullptr));
-  return found != index_.end() && found->first == key ? found->second : nullptr;
+// The home slot of a key in a table of 2^bits slots (Fibonacci hashing).
+size_t IndexHome(uint64_t key, int bits) {
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - bits));
 }
 
-ResourceState &ResourceState::Get() {
-  static ResourceState state;
-  return state;
+}  // namespace
+
+void ResourceFile::StartIndex(size_t count) {
+  // At most half full, so that probe runs stay short.
+  indexBits_ = std::bit_width(std::max<size_t>(count, 1) * 2 - 1);
+  index_.assign(size_t{1} << indexBits_, IndexSlot{});
+}
+
+void ResourceFile::AddToIndex(Resource &resource) {
+  const uint64_t key = IndexKey(resource.type, resource.id);
+  const size_t mask = index_.size() - 1;
+  size_t i = IndexHome(key, indexBits_);
+  // A damaged fork may list a type and ID twice: the first in map order wins.
+  while (index_[i].resource != nullptr && index_[i].key != key) i = (i + 1) & mask;
+  if (index_[i].resource == nullptr) index_[i] = IndexSlot{key, &resource};
+}
+
+void ResourceFile::BuildIndex() {
+  size_t count = 0;
+  for (const TypeGroup &group : types) count += group.resources.size();
+  StartIndex(count);
+  for (const TypeGroup &group : types) {
+    for (Resource *resource : group.resources) AddToIndex(*resource);
+  }
+}
+
+void ResourceFile::TakeMap(files::ForkMap &map) {
+  mapAttributes = map.attributes & ~files::kForkChanged;
+  records.Reserve(map.entries.size());
+  StartIndex(map.entries.size());
+  TypeGroup *group = nullptr;
+  for (auto entry = map.entries.begin(); entry != map.entries.end(); ++entry) {
+    // The map lists a type's resources together: most entries join the last
+    // group, and a group gets room for its whole run at once.
+    if (group == nullptr || group->type != entry->type) {
+      group = Group(entry->type);
+      if (group == nullptr) group = &types.emplace_back(TypeGroup{entry->type, {}});
+      const auto run = std::find_if(entry, map.entries.end(), [type = entry->type](const auto &next) {
+        return next.type != type;
+      });
+      group->resources.reserve(group->resources.size() + static_cast<size_t>(run - entry));
+    }
+    Resource &resource = records.Make();
+    resource.file = this;
+    resource.type = entry->type;
+    resource.id = entry->id;
+    resource.attributes = entry->attributes & ~files::kResourceChanged;
+    resource.name = std::move(entry->name);
+    resource.storedOffset = entry->dataOffset;
+    resource.storedLength = entry->dataLength;
+    group->resources.push_back(&resource);
+    AddToIndex(resource);
+  }
+}
+
+Resource *ResourceFile::Find(ResType type, SInt16 id) {
+  if (index_.empty()) BuildIndex();
+  const uint64_t key = IndexKey(type, id);
+  const size_t mask = index_.size() - 1;
+  for (size_t i = IndexHome(key, indexBits_);; i = (i + 1) & mask) {
+    if (index_[i].resource == nullptr) return nullptr;
+    if (index_[i].key == key) return index_[i].resource;
+  }
 }
 
 ResourceFile *ResourceState::File(SInt16 refNum) {
@@ -114,10 +186,10 @@ Resource *ResourceState::Owner(Handle h) {
 }
 
 OSErr ResourceState::Attach(Resource &resource, bool loadData) {
-  const std::span<const uint8_t> data = resource.StoredData();
-  Handle h = NewHandle(loadData ? static_cast<Size>(data.size()) : 0);
+  // The handle is made marked as a resource, and filled, in one step.
+  Handle h = platform::memory::NewHandleHolding(
+      loadData ? resource.StoredData() : std::span<const uint8_t>(), kHandleStateResource);
   if (h == nullptr) return MemError() != noErr ? MemError() : OSErr(memFullErr);
-  if (loadData && !data.empty()) std::memcpy(*h, data.data(), data.size());
   Claim(resource, h, true);
   resource.loaded = loadData;
   return noErr;
@@ -134,11 +206,7 @@ void ResourceState::Claim(Resource &resource, Handle h, bool fresh) {
     owners_.Add(h, &resource);
   }
   removed_.Remove(h);
-  if (fresh) {
-    HSetState(h, kHandleStateResource);
-  } else {
-    MarkAsResource(h, true);
-  }
+  if (!fresh) MarkAsResource(h, true);  // a fresh handle was made marked
   resource.handle = h;
 }
 
@@ -170,6 +238,26 @@ void ResourceState::Dispose(Resource &resource) {
   DisposeHandle(resource.handle);
   resource.handle = nullptr;
   resource.loaded = false;
+}
+
+OSErr ResourceState::Release(Handle h) {
+  Resource **found = owners_.Find(h);
+  if (found == nullptr) return resNotFound;
+  Resource &resource = **found;
+  if (resource.loaded && resource.Changed()) {
+    // The changed bytes are read from the handle: it must be checked first.
+    if (Owner(h) == nullptr) return resNotFound;
+    resource.KeepChangedData();
+    Dispose(resource);
+    return noErr;
+  }
+  // Checked and disposed of in one step. A handle its holder disposed of may
+  // have come back as another block, not a resource: that one is left be.
+  owners_.Remove(h);
+  resource.handle = nullptr;
+  resource.loaded = false;
+  return platform::memory::DisposeHandleWithState(h, kHandleStateResource) ? noErr
+                                                                           : OSErr(resNotFound);
 }
 
 void ResourceState::Forget(Resource &resource) {
@@ -208,20 +296,7 @@ OSErr ResourceState::Open(const std::string &path, bool writable, SInt16 *refNum
   if (!file->stored.empty()) {
     auto map = files::ParseResourceFork(file->stored);
     if (!map) return mapReadErr;
-    file->mapAttributes = map->attributes & ~files::kForkChanged;
-    for (files::ForkEntry &entry : map->entries) {
-      TypeGroup *group = file->Group(entry.type);
-      if (group == nullptr) group = &file->types.emplace_back(TypeGroup{entry.type, {}});
-      auto resource = std::make_unique<Resource>();
-      resource->file = file.get();
-      resource->type = entry.type;
-      resource->id = entry.id;
-      resource->attributes = entry.attributes & ~files::kResourceChanged;
-      resource->name = std::move(entry.name);
-      resource->storedOffset = entry.dataOffset;
-      resource->storedLength = entry.dataLength;
-      group->resources.push_back(std::move(resource));
-    }
+    file->TakeMap(*map);
   }
   const auto number = files::AddOpenFork(
       files::OpenFork{.fd = -1, .key = key, .path = path, .writable = writable});
@@ -255,7 +330,7 @@ OSErr ResourceState::Update(ResourceFile &file) {
     return error;
   }
   // The resources now lie where the compact fork put them, in map order.
-  file.stored = std::move(*fork);
+  file.stored.assign(fork->begin(), fork->end());
   UInt32 at = files::kForkDataStart;
   auto written = resources.begin();
   for (const TypeGroup &group : file.types) {

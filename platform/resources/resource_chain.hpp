@@ -8,6 +8,7 @@
 #include "platform/files/item_table.hpp"
 #include "platform/files/resource_fork_format.hpp"
 #include "platform/memory/pointer_table.hpp"
+#include "platform/resources/stored_forks.hpp"
 
 #include <memory>
 #include <optional>
@@ -29,7 +30,8 @@ struct Resource {
   // when the resource was written or released after a change.
   UInt32 storedOffset = 0;
   UInt32 storedLength = 0;
-  std::optional<std::vector<uint8_t>> pending;
+  // Behind a pointer, as few resources ever have such bytes: records stay small.
+  std::unique_ptr<std::vector<uint8_t>> pending;
   Handle handle = nullptr;  // null until looked up
   bool loaded = false;      // the handle holds the data
   bool added = false;       // new since the file was read: no stored data yet
@@ -44,9 +46,26 @@ struct Resource {
   void KeepChangedData();
 };
 
+// Where a file's resources live: those read at open in one block, later ones
+// one at a time, a removed one's record reused. Records never move, so handles
+// and the file's index may point at them.
+class ResourceRecords {
+ public:
+  // Makes room for `count` more records in one block.
+  void Reserve(size_t count);
+  Resource &Make();
+  void Free(Resource &resource);
+
+ private:
+  std::vector<std::unique_ptr<Resource[]>> blocks_;
+  Resource *next_ = nullptr;  // the unused rest of the last block
+  Resource *end_ = nullptr;
+  std::vector<Resource *> free_;
+};
+
 struct TypeGroup {
   ResType type = 0;
-  std::vector<std::unique_ptr<Resource>> resources;  // in map order
+  std::vector<Resource *> resources;  // in map order, kept in the file's records
 };
 
 struct ResourceFile {
@@ -57,22 +76,37 @@ struct ResourceFile {
   int opens = 1;
   bool changed = false;  // something differs from the stored fork
   UInt16 mapAttributes = 0;
-  std::vector<uint8_t> stored;  // the fork as read or last written
+  ForkBytes stored;  // the fork as read or last written
+  ResourceRecords records;
   std::vector<TypeGroup> types;
 
+  // Makes the resources a fork's map lists, as read (none marked changed).
+  void TakeMap(files::ForkMap &map);
   TypeGroup *Group(ResType type);
   Resource *Find(ResType type, SInt16 id);
   // To be called whenever a resource comes, goes or changes its ID.
   void IDsChanged() { index_.clear(); }
 
  private:
-  // (type, ID) of every resource, sorted, for lookups; rebuilt after changes.
-  std::vector<std::pair<uint64_t, Resource *>> index_;
+  struct IndexSlot {
+    uint64_t key = 0;  // type and ID
+    Resource *resource = nullptr;  // null: an empty slot
+  };
+  void StartIndex(size_t count);
+  void AddToIndex(Resource &resource);
+  void BuildIndex();
+  // Every resource by type and ID, hashed (open addressing, linear probing);
+  // built as the map is read, and again at the first lookup after a change.
+  std::vector<IndexSlot> index_;
+  int indexBits_ = 0;
 };
 
 class ResourceState {
  public:
-  static ResourceState &Get();
+  static ResourceState &Get() {
+    static ResourceState state;
+    return state;
+  }
 
   OSErr error = noErr;
   bool load = true;
@@ -96,6 +130,9 @@ class ResourceState {
   void Forget(Resource &resource);
   // Forgets a resource's handle and disposes of it.
   void Dispose(Resource &resource);
+  // ReleaseResource for a handle not removed: the resource's changed data kept,
+  // its handle disposed of; resNotFound for a handle of no resource.
+  OSErr Release(Handle h);
   // A handle of a removed resource, kept so that releasing it disposes of it.
   void KeepRemoved(Resource &resource);
   bool TakeRemoved(Handle h);

@@ -100,17 +100,17 @@ void AddResource(Handle theData, ResType theType, ResID theID, ConstStr255Param 
     SetResError(wrPermErr);
     return;
   }
-  auto resource = std::make_unique<Resource>();
-  resource->file = file;
-  resource->type = theType;
-  resource->id = theID;
-  resource->attributes = resChanged;
-  resource->name = NameOf(name);
-  resource->added = true;
+  Resource &resource = file->records.Make();
+  resource.file = file;
+  resource.type = theType;
+  resource.id = theID;
+  resource.attributes = resChanged;
+  resource.name = NameOf(name);
+  resource.added = true;
   vigil::resources::TypeGroup *group = file->Group(theType);
   if (group == nullptr) group = &file->types.emplace_back(vigil::resources::TypeGroup{theType, {}});
-  state.Adopt(*resource, theData);
-  group->resources.push_back(std::move(resource));
+  state.Adopt(resource, theData);
+  group->resources.push_back(&resource);
   file->changed = true;
   file->IDsChanged();
   SetResError(noErr);
@@ -126,8 +126,9 @@ void RemoveResource(Handle theResource) {
   ResourceFile &file = *resource->file;
   ResourceState::Get().KeepRemoved(*resource);
   auto *group = file.Group(resource->type);
-  std::erase_if(group->resources, [resource](const auto &kept) { return kept.get() == resource; });
+  std::erase(group->resources, resource);
   std::erase_if(file.types, [](const auto &kept) { return kept.resources.empty(); });
+  file.records.Free(*resource);
   file.changed = true;
   file.IDsChanged();
   SetResError(noErr);
@@ -164,11 +165,7 @@ void ReleaseResource(Handle theResource) {
     SetResError(noErr);
     return;
   }
-  Resource *resource = OwnerOr(theResource, resNotFound);
-  if (resource == nullptr) return;
-  resource->KeepChangedData();
-  state.Dispose(*resource);
-  SetResError(noErr);
+  SetResError(state.Release(theResource));
 }
 
 void DetachResource(Handle theResource) {

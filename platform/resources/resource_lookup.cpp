@@ -70,7 +70,7 @@ Handle ByIndex(bool chain, ResType type, SInt16 index) {
     auto *group = file.Group(type);
     if (group == nullptr || remaining < 1) return nullptr;
     const auto count = static_cast<SInt32>(group->resources.size());
-    if (remaining <= count) return group->resources[static_cast<size_t>(remaining - 1)].get();
+    if (remaining <= count) return group->resources[static_cast<size_t>(remaining - 1)];
     remaining -= count;
     return nullptr;
   });
@@ -81,8 +81,8 @@ Handle ByName(bool chain, ResType type, ConstStr255Param name) {
   return FindIn(chain, [&](ResourceFile &file) -> Resource * {
     auto *group = file.Group(type);
     if (group == nullptr) return nullptr;
-    for (auto &resource : group->resources) {
-      if (resource->name == wanted) return resource.get();
+    for (Resource *resource : group->resources) {
+      if (resource->name == wanted) return resource;
     }
     return nullptr;
   });

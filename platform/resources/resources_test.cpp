@@ -272,6 +272,79 @@ TEST_F(ResourcesTest, ChangedDataSurvivesReleaseAndDetachAndRemovedResourcesAreG
   EXPECT_EQ(Count1Types(), 1);
 }
 
+TEST_F(ResourcesTest, ResourcesAddedAfterRemovalsAndRenumberingAreFoundWithTheirOwnData) {
+  CloseResFile(FileWith("file", {{kText, 1, "first", "one"}, {kText, 2, "", "two"},
+                                 {kIcon, 3, "", "three"}}));
+  const FSSpec file = FileSpecOf(folder / "file");
+  const SInt16 refNum = FSpOpenResFile(&file, fsRdWrPerm);
+  Handle two = Get1Resource(kText, 2);
+  Handle one = Get1Resource(kText, 1);
+  RemoveResource(one);
+  ReleaseResource(one);
+  // The new resource takes the removed one's place: none of its data or name.
+  Handle added = HandleOf("new");
+  AddResource(added, kIcon, 1, nullptr);
+  ASSERT_EQ(ResError(), noErr);
+  SetResInfo(two, 7, nullptr);
+  ASSERT_EQ(ResError(), noErr);
+  EXPECT_EQ(Get1Resource(kText, 1), nullptr);
+  EXPECT_EQ(Get1Resource(kText, 2), nullptr);
+  EXPECT_EQ(Get1Resource(kText, 7), two);
+  EXPECT_EQ(Get1Resource(kIcon, 1), added);
+  EXPECT_EQ(BytesOf(Get1Resource(kIcon, 3)), "three");
+  ResID id = 0;
+  ResType type = 0;
+  Str255 name;
+  GetResInfo(added, &id, &type, name);
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(type, kIcon);
+  EXPECT_EQ(name[0], 0);
+  CloseResFile(refNum);
+
+  FSpOpenResFile(&file, fsRdPerm);
+  EXPECT_EQ(Count1Resources(kText), 1);
+  EXPECT_EQ(Count1Resources(kIcon), 2);
+  EXPECT_EQ(BytesOf(Get1Resource(kText, 7)), "two");
+  EXPECT_EQ(BytesOf(Get1Resource(kIcon, 1)), "new");
+  EXPECT_EQ(GetResourceSizeOnDisk(Get1Resource(kIcon, 3)), 5);
+}
+
+TEST_F(ResourcesTest, AResourceHandleItsHolderDisposedOfIsNoLongerReleased) {
+  CloseResFile(FileWith("file", {{kText, 1, "", "one"}, {kText, 2, "", "two"}}));
+  const FSSpec file = FileSpecOf(folder / "file");
+  const SInt16 refNum = FSpOpenResFile(&file, fsRdPerm);
+  DisposeHandle(Get1Resource(kText, 1));
+  // Disposed records are reused first: this ordinary handle may be the same.
+  Handle ordinary = HandleOf("mine");
+  ReleaseResource(ordinary);
+  EXPECT_EQ(ResError(), resNotFound);
+  EXPECT_EQ(BytesOf(ordinary), "mine");
+  Handle two = Get1Resource(kText, 2);
+  DisposeHandle(two);
+  ReleaseResource(two);
+  EXPECT_EQ(ResError(), resNotFound);
+  CloseResFile(refNum);
+  EXPECT_EQ(BytesOf(ordinary), "mine");
+  DisposeHandle(ordinary);
+  EXPECT_EQ(MemError(), noErr);
+}
+
+TEST_F(ResourcesTest, AForkListingATypeAndIDTwiceAnswersTheFirst) {
+  const std::string first = "first";
+  const std::string second = "second";
+  const std::vector<vigil::files::ForkResource> resources{
+      {kText, 5, 0, nullptr, {reinterpret_cast<const uint8_t *>(first.data()), first.size()}},
+      {kText, 5, 0, nullptr, {reinterpret_cast<const uint8_t *>(second.data()), second.size()}}};
+  vigil::files::Companion companion;
+  companion.resourceFork = *vigil::files::BuildResourceFork(0, resources);
+  const std::string path = folder.File("file");
+  ASSERT_EQ(vigil::files::StoreCompanion(path, companion), noErr);
+  const FSSpec file = FileSpecOf(path);
+  ASSERT_GT(FSpOpenResFile(&file, fsRdPerm), 0);
+  EXPECT_EQ(Count1Resources(kText), 2);
+  EXPECT_EQ(BytesOf(Get1Resource(kText, 5)), "first");
+}
+
 TEST_F(ResourcesTest, UniqueIDsSkipTakenOnesAndStringListsReadByIndex) {
   std::string list = std::string("\0\3", 2);
   for (const std::string entry : {"alpha", "", "gamma"}) {

@@ -51,7 +51,7 @@ bool ReadAt(int fd, uint8_t *bytes, size_t size, off_t offset) {
 
 }  // namespace
 
-OSErr ReadStoredFork(const std::string &itemPath, std::vector<uint8_t> *fork) {
+OSErr ReadStoredFork(const std::string &itemPath, ForkBytes *fork) {
   fork->clear();
   const std::string path = files::CompanionPath(itemPath);
   if (path.empty()) return noErr;
@@ -62,14 +62,15 @@ OSErr ReadStoredFork(const std::string &itemPath, std::vector<uint8_t> *fork) {
   struct stat status {};
   if (fstat(companion.get(), &status) != 0 || !S_ISREG(status.st_mode)) return mapReadErr;
   const auto size = static_cast<uint64_t>(status.st_size);
+  // The header and the largest list of entries, read in one call.
   uint8_t header[kHeaderSize + kMaxEntries * kDescriptorSize];
-  if (size < kHeaderSize || !ReadAt(companion.get(), header, kHeaderSize, 0) ||
+  const size_t headerRead = static_cast<size_t>(std::min<uint64_t>(size, sizeof header));
+  if (size < kHeaderSize || !ReadAt(companion.get(), header, headerRead, 0) ||
       ReadBigEndian(header, 4) != kMagic || ReadBigEndian(header + 4, 4) != kVersion2) {
     return mapReadErr;
   }
   const size_t count = ReadBigEndian(header + 24, 2);
-  if (count == 0 || count > kMaxEntries ||
-      !ReadAt(companion.get(), header + kHeaderSize, count * kDescriptorSize, kHeaderSize)) {
+  if (count == 0 || count > kMaxEntries || kHeaderSize + count * kDescriptorSize > headerRead) {
     return mapReadErr;
   }
   uint64_t forkOffset = 0;
