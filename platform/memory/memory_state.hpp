@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/base_types.h"
-#include "platform/memory/pointer_table.hpp"
+#include "platform/core/flat_table.hpp"
 #include "platform/memory/zones.h"
 
 // A zone is a name and its accounting; blocks themselves come from the C heap.
@@ -76,8 +76,8 @@ class MemoryState {
   // reused before the deque grows.
   std::deque<HandleRecord> records_;
   std::vector<HandleRecord *> freeRecords_;
-  PointerTable<Handle, HandleRecord *> handles_;
-  PointerTable<Ptr, HandleRecord *> handleBlocks_;
+  FlatTable<Handle, HandleRecord *> handles_;
+  FlatTable<Ptr, HandleRecord *> handleBlocks_;
 };
 
 // A new handle of the current zone holding a copy of `bytes`, with its state

@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace vigil::resources {
@@ -85,32 +84,17 @@ namespace {
 
 uint64_t IndexKey(ResType type, SInt16 id) { return uint64_t{type} << 16 | static_cast<UInt16>(id); }
 
-// The home slot of a key in a table of 2^bits slots (Fibonacci hashing).
-size_t IndexHome(uint64_t key, int bits) {
-  return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - bits));
-}
-
 }  // namespace
 
-void ResourceFile::StartIndex(size_t count) {
-  // At most half full, so that probe runs stay short.
-  indexBits_ = std::bit_width(std::max<size_t>(count, 1) * 2 - 1);
-  index_.assign(size_t{1} << indexBits_, IndexSlot{});
-}
-
 void ResourceFile::AddToIndex(Resource &resource) {
-  const uint64_t key = IndexKey(resource.type, resource.id);
-  const size_t mask = index_.size() - 1;
-  size_t i = IndexHome(key, indexBits_);
   // A damaged fork may list a type and ID twice: the first in map order wins.
-  while (index_[i].resource != nullptr && index_[i].key != key) i = (i + 1) & mask;
-  if (index_[i].resource == nullptr) index_[i] = IndexSlot{key, &resource};
+  index_.Add(IndexKey(resource.type, resource.id), &resource);
 }
 
 void ResourceFile::BuildIndex() {
   size_t count = 0;
   for (const TypeGroup &group : types) count += group.resources.size();
-  StartIndex(count);
+  index_.Reserve(count);
   for (const TypeGroup &group : types) {
     for (Resource *resource : group.resources) AddToIndex(*resource);
   }
@@ -119,7 +103,7 @@ void ResourceFile::BuildIndex() {
 void ResourceFile::TakeMap(files::ForkMap &map) {
   mapAttributes = map.attributes & ~files::kForkChanged;
   records.Reserve(map.entries.size());
-  StartIndex(map.entries.size());
+  index_.Reserve(map.entries.size());
   TypeGroup *group = nullptr;
   for (auto entry = map.entries.begin(); entry != map.entries.end(); ++entry) {
     // The map lists a type's resources together: most entries join the last
@@ -146,13 +130,9 @@ void ResourceFile::TakeMap(files::ForkMap &map) {
 }
 
 Resource *ResourceFile::Find(ResType type, SInt16 id) {
-  if (index_.empty()) BuildIndex();
-  const uint64_t key = IndexKey(type, id);
-  const size_t mask = index_.size() - 1;
-  for (size_t i = IndexHome(key, indexBits_);; i = (i + 1) & mask) {
-    if (index_[i].resource == nullptr) return nullptr;
-    if (index_[i].key == key) return index_[i].resource;
-  }
+  if (index_.Empty()) BuildIndex();
+  Resource **found = index_.Find(IndexKey(type, id));
+  return found != nullptr ? *found : nullptr;
 }
 
 ResourceFile *ResourceState::File(SInt16 refNum) {
@@ -228,7 +208,7 @@ void ResourceState::Adopt(Resource &resource, Handle h) {
 void ResourceState::KeepRemoved(Resource &resource) {
   if (resource.handle == nullptr) return;
   owners_.Remove(resource.handle);
-  if (removed_.Find(resource.handle) == nullptr) removed_.Add(resource.handle, true);
+  removed_.Add(resource.handle, true);
   resource.handle = nullptr;
 }
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "platform/core/base_types.h"
+#include "platform/core/flat_table.hpp"
 #include "platform/core/result_codes.h"
 #include "platform/files/item_table.hpp"
 #include "platform/files/resource_fork_format.hpp"
-#include "platform/memory/pointer_table.hpp"
 #include "platform/resources/stored_forks.hpp"
 
 #include <memory>
@@ -85,20 +85,14 @@ struct ResourceFile {
   TypeGroup *Group(ResType type);
   Resource *Find(ResType type, SInt16 id);
   // To be called whenever a resource comes, goes or changes its ID.
-  void IDsChanged() { index_.clear(); }
+  void IDsChanged() { index_.Clear(); }
 
  private:
-  struct IndexSlot {
-    uint64_t key = 0;  // type and ID
-    Resource *resource = nullptr;  // null: an empty slot
-  };
-  void StartIndex(size_t count);
   void AddToIndex(Resource &resource);
   void BuildIndex();
-  // Every resource by type and ID, hashed (open addressing, linear probing);
-  // built as the map is read, and again at the first lookup after a change.
-  std::vector<IndexSlot> index_;
-  int indexBits_ = 0;
+  // Every resource by type and ID packed in 48 bits; built as the map is read,
+  // and again at the first lookup after a change.
+  FlatTable<uint64_t, Resource *> index_;
 };
 
 class ResourceState {
@@ -146,8 +140,8 @@ class ResourceState {
  private:
   void Claim(Resource &resource, Handle h, bool fresh);
 
-  platform::memory::PointerTable<Handle, Resource *> owners_;
-  platform::memory::PointerTable<Handle, bool> removed_;
+  FlatTable<Handle, Resource *> owners_;
+  FlatTable<Handle, bool> removed_;
 };
 
 // Records a call's result for ResError and answers it.

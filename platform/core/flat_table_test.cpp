@@ -1,4 +1,4 @@
-#include "platform/memory/pointer_table.hpp"
+#include "platform/core/flat_table.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,15 @@
 #include <unordered_map>
 #include <vector>
 
-namespace vigil::platform::memory {
+namespace vigil {
 namespace {
 
 // Random additions and removals, with keys crowded into few home slots, always
 // agree with a standard map: a removal never hides an entry behind it.
-TEST(PointerTableTest, AgreesWithAMapThroughAdditionsAndRemovals) {
+TEST(FlatTableTest, AgreesWithAMapThroughAdditionsAndRemovals) {
   std::vector<char> arena(1 << 16);
   std::mt19937 random(3);
-  PointerTable<char *, int> table;
+  FlatTable<char *, int> table;
   std::unordered_map<char *, int> expected;
   for (int step = 0; step < 200000; ++step) {
     char *key = &arena[16 * (random() % 3000)];
@@ -42,4 +42,4 @@ TEST(PointerTableTest, AgreesWithAMapThroughAdditionsAndRemovals) {
 }
 
 }  // namespace
-}  // namespace vigil::platform::memory
+}  // namespace vigil
