@@ -16,6 +16,7 @@ constexpr std::string_view kFiller = "Mac OS X        ";
 constexpr size_t kHeaderSize = 26;
 constexpr size_t kDescriptorSize = 12;
 constexpr size_t kMaxEntries = 15;
+static_assert(kCompanionHeaderLimit == kHeaderSize + kMaxEntries * kDescriptorSize);
 constexpr size_t kFinderInfoSize = 32;
 
 // The ATTR area follows the Finder information and two bytes of padding.
@@ -155,25 +156,38 @@ bool Companion::NeedsFile() const {
          !otherEntries.empty() || !ResourceForkIsEmpty(resourceFork);
 }
 
-std::optional<Companion> DecodeCompanion(std::span<const uint8_t> file) {
-  if (file.size() < kHeaderSize || ReadBigEndian(file.data(), 4) != kMagic ||
-      ReadBigEndian(file.data() + 4, 4) != kVersion2) {
+std::optional<std::vector<CompanionEntryPlace>> CompanionEntryPlaces(std::span<const uint8_t> header,
+                                                                     uint64_t fileSize) {
+  if (header.size() < kHeaderSize || ReadBigEndian(header.data(), 4) != kMagic ||
+      ReadBigEndian(header.data() + 4, 4) != kVersion2) {
     return std::nullopt;
   }
-  const size_t count = ReadBigEndian(file.data() + 24, 2);
-  if (count == 0 || count > kMaxEntries || file.size() < kHeaderSize + count * kDescriptorSize) {
+  const size_t count = ReadBigEndian(header.data() + 24, 2);
+  if (count == 0 || count > kMaxEntries || header.size() < kHeaderSize + count * kDescriptorSize) {
     return std::nullopt;
   }
-  Companion companion;
-  std::vector<UInt32> seen;
+  std::vector<CompanionEntryPlace> places;
+  places.reserve(count);
   for (size_t i = 0; i < count; ++i) {
-    const uint8_t *descriptor = file.data() + kHeaderSize + i * kDescriptorSize;
-    const auto id = static_cast<UInt32>(ReadBigEndian(descriptor, 4));
-    const Span entry{ReadBigEndian(descriptor + 4, 4), ReadBigEndian(descriptor + 8, 4)};
-    if (entry.offset > file.size() || entry.length > file.size() - entry.offset) return std::nullopt;
+    const uint8_t *descriptor = header.data() + kHeaderSize + i * kDescriptorSize;
+    const CompanionEntryPlace place{static_cast<UInt32>(ReadBigEndian(descriptor, 4)),
+                                    ReadBigEndian(descriptor + 4, 4), ReadBigEndian(descriptor + 8, 4)};
+    if (place.offset > fileSize || place.length > fileSize - place.offset) return std::nullopt;
     // Two entries of one ID leave it unclear which one holds.
-    if (std::find(seen.begin(), seen.end(), id) != seen.end()) return std::nullopt;
-    seen.push_back(id);
+    const auto sameID = [&](const CompanionEntryPlace &other) { return other.id == place.id; };
+    if (std::any_of(places.begin(), places.end(), sameID)) return std::nullopt;
+    places.push_back(place);
+  }
+  return places;
+}
+
+std::optional<Companion> DecodeCompanion(std::span<const uint8_t> file) {
+  const auto places = CompanionEntryPlaces(file, file.size());
+  if (!places) return std::nullopt;
+  Companion companion;
+  for (const CompanionEntryPlace &place : *places) {
+    const UInt32 id = place.id;
+    const Span entry{static_cast<size_t>(place.offset), static_cast<size_t>(place.length)};
     switch (id) {
       case kEntryFinderInfo:
         if (!DecodeFinderInfo(file, entry, &companion)) return std::nullopt;

@@ -68,6 +68,22 @@ struct Companion {
   bool NeedsFile() const;
 };
 
+// Where an entry lies in a companion file.
+struct CompanionEntryPlace {
+  UInt32 id = 0;
+  uint64_t offset = 0;
+  uint64_t length = 0;
+};
+
+// Bytes enough for a header with the most entries a companion may list.
+inline constexpr size_t kCompanionHeaderLimit = 26 + 15 * 12;
+
+// The entries a version-2 AppleDouble header lists, each within a file of
+// `fileSize` bytes and no ID twice; nothing for any other header. `header` is
+// the file's start, at least the header and its descriptors.
+std::optional<std::vector<CompanionEntryPlace>> CompanionEntryPlaces(std::span<const uint8_t> header,
+                                                                     uint64_t fileSize);
+
 // The companion that the bytes of a "._" file hold, or nothing when they are not
 // a well-formed version-2 AppleDouble file.
 std::optional<Companion> DecodeCompanion(std::span<const uint8_t> bytes);

@@ -3,6 +3,7 @@
 #include "platform/core/lexical_path.hpp"
 #include "platform/core/result_codes.h"
 #include "platform/files/errno_result.hpp"
+#include "platform/files/file_descriptor.hpp"
 #include "platform/files/folder_entries.hpp"
 
 #include <fcntl.h>
@@ -19,20 +20,6 @@ namespace {
 // A resource fork holds at most 16 MiB of data and a 64 KiB map; anything much
 // larger is not a companion this layer wrote or can use.
 constexpr off_t kMaxCompanionSize = off_t{20} << 20;
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor &) = delete;
-  FileDescriptor &operator=(const FileDescriptor &) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // The bytes of a file, or the errno that stopped the read. Opened without
 // blocking, so that a FIFO in a companion's place reads as empty; nothing is

@@ -4,6 +4,7 @@
 #include "platform/core/result_codes.h"
 #include "platform/files/companion_store.hpp"
 #include "platform/files/errno_result.hpp"
+#include "platform/files/file_descriptor.hpp"
 #include "platform/files/item_status.hpp"
 
 #include <fcntl.h>
@@ -16,20 +17,6 @@
 
 namespace vigil::files {
 namespace {
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor &) = delete;
-  Descriptor &operator=(const Descriptor &) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // A temporary file in a folder, removed again unless it was renamed away.
 class TemporaryFile {
@@ -47,7 +34,7 @@ class TemporaryFile {
 
  private:
   std::string path_;
-  Descriptor fd_;
+  FileDescriptor fd_;
   bool kept_ = false;
 };
 
@@ -103,7 +90,7 @@ OSErr CopyRange(int from, uint64_t fromOffset, int to, uint64_t toOffset, uint64
 
 OSErr CopyDataFork(const std::string &source, const std::string &destination,
                    const Companion *newCompanion) {
-  const Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  const FileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   if (from.get() < 0) return ResultFromErrno(errno);
   struct stat sourceStatus {};
   if (::fstat(from.get(), &sourceStatus) != 0) return ResultFromErrno(errno);
@@ -112,7 +99,7 @@ OSErr CopyDataFork(const std::string &source, const std::string &destination,
   const bool replacing = ::stat(destination.c_str(), &old) == 0;
   if (replacing && S_ISDIR(old.st_mode)) return notAFileErr;
   if (replacing && IsLocked(old)) return fLckdErr;
-  Descriptor kept(replacing ? ::open(destination.c_str(), O_RDONLY | O_CLOEXEC) : -1);
+  FileDescriptor kept(replacing ? ::open(destination.c_str(), O_RDONLY | O_CLOEXEC) : -1);
   if (replacing && kept.get() < 0) return ResultFromErrno(errno);
 
   TemporaryFile copy(FolderOfPath(destination));
@@ -151,12 +138,12 @@ OSErr CopyDataFork(const std::string &source, const std::string &destination,
 }
 
 OSErr AppendDataFork(const std::string &source, const std::string &destination) {
-  const Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  const FileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   if (from.get() < 0) return ResultFromErrno(errno);
   struct stat status {};
   if (::stat(destination.c_str(), &status) != 0) return ResultFromErrno(errno);
   if (IsLocked(status)) return fLckdErr;
-  const Descriptor to(::open(destination.c_str(), O_RDWR | O_CLOEXEC));
+  const FileDescriptor to(::open(destination.c_str(), O_RDWR | O_CLOEXEC));
   if (to.get() < 0) return ResultFromErrno(errno);
   struct stat sourceStatus {}, destinationStatus {};
   if (::fstat(from.get(), &sourceStatus) != 0 || ::fstat(to.get(), &destinationStatus) != 0) {
