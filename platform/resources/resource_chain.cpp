@@ -178,12 +178,11 @@ OSErr ResourceState::Attach(Resource &resource, bool loadData) {
 void ResourceState::Claim(Resource &resource, Handle h, bool fresh) {
   // A block its holder disposed of behind our back may come back as this one:
   // the resource that had it must not dispose of it again.
-  if (Resource **previous = owners_.Find(h)) {
-    (*previous)->handle = nullptr;
-    (*previous)->loaded = false;
-    *previous = &resource;
-  } else {
-    owners_.Add(h, &resource);
+  Resource *&owner = owners_.Add(h, &resource);
+  if (owner != &resource) {
+    owner->handle = nullptr;
+    owner->loaded = false;
+    owner = &resource;
   }
   removed_.Remove(h);
   if (!fresh) MarkAsResource(h, true);  // a fresh handle was made marked
