@@ -16,20 +16,23 @@ using Entry = FolderSnapshot::Entry;
 constexpr std::size_t kBlock = 256;
 
 void ReadStatusesHere(int folder, const char *names, std::span<Entry> entries) {
-  for (Entry &entry : entries) {
-    struct stat status {};
-    if (fstatat(folder, names + entry.nameOffset, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-      entry.size = kVanishedEntry;
-      continue;
-    }
-    entry.inode = static_cast<std::uint64_t>(status.st_ino);
-    entry.modifiedNanoseconds =
-        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
-    entry.size = static_cast<std::uint64_t>(status.st_size);
-  }
+  for (Entry &entry : entries) ReadEntryStatus(folder, names + entry.nameOffset, &entry);
 }
 
 }  // namespace
+
+void ReadEntryStatus(int folder, const char *name, Entry *entry) {
+  struct stat status {};
+  if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    entry->size = kVanishedEntry;
+    return;
+  }
+  entry->inode = static_cast<std::uint64_t>(status.st_ino);
+  entry->modifiedNanoseconds =
+      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+  entry->size = static_cast<std::uint64_t>(status.st_size);
+  entry->readEveryCheck = S_ISDIR(status.st_mode) || status.st_nlink > 1;
+}
 
 std::size_t StatusThreadsFor(std::size_t entries) {
   constexpr std::size_t kEntriesPerThread = 4096;

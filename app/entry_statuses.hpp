@@ -26,6 +26,10 @@ inline constexpr std::uint64_t kVanishedEntry = std::numeric_limits<std::uint64_
 // than four, nor more than the machine's cores.
 std::size_t StatusThreadsFor(std::size_t entries);
 
+// Reads one entry's status, relative to the folder's descriptor; an entry gone
+// gets the size kVanishedEntry.
+void ReadEntryStatus(int folder, const char *name, FolderSnapshot::Entry *entry);
+
 // Reads the statuses of the entries, relative to the folder's descriptor, each
 // entry's name at names + nameOffset and terminated.
 void ReadEntryStatuses(int folder, const char *names, std::span<FolderSnapshot::Entry> entries);

@@ -87,7 +87,7 @@ OSErr FolderSnapshot::Take(const std::string &folderPath, FolderSnapshot *snapsh
       pipeline.reset();
     }
     taken.entries_.push_back({0, 0, 0, static_cast<std::uint32_t>(taken.names_.size()),
-                              static_cast<std::uint32_t>(item.name.size())});
+                              static_cast<std::uint16_t>(item.name.size()), false});
     taken.names_ += item.name;
     taken.names_ += '\0';
     if (pipeline && taken.entries_.size() % kPublishEvery == 0) pipeline->publish(taken.entries_.size());
@@ -101,11 +101,58 @@ OSErr FolderSnapshot::Take(const std::string &folderPath, FolderSnapshot *snapsh
   }
   ReadEntryStatuses(folder.get(), taken.names_.data(), std::span(taken.entries_).subspan(statusesRead));
   std::erase_if(taken.entries_, [](const Entry &entry) { return entry.size == kVanishedEntry; });
-  // Two names of one file (hard links) keep a fixed order by name.
-  std::sort(taken.entries_.begin(), taken.entries_.end(), [&taken](const Entry &a, const Entry &b) {
-    return a.inode != b.inode ? a.inode < b.inode : taken.name(a) < taken.name(b);
-  });
+  std::sort(taken.entries_.begin(), taken.entries_.end(), taken.inodeOrder());
   *snapshot = std::move(taken);
+  return noErr;
+}
+
+OSErr FolderSnapshot::Refresh(const std::string &folderPath, const FolderSnapshot &previous,
+                              std::vector<std::string> touched, FolderSnapshot *snapshot, bool *changed) {
+  *changed = false;
+  FolderDescriptor folder(folderPath);
+  if (folder.get() < 0) return ErrorOfErrno(errno);
+  std::erase_if(touched, [](const std::string &name) { return !files::IsFolderEntryName(name); });
+  // Entries read at every check join the touched ones when they moved on.
+  for (const Entry &entry : previous.entries_) {
+    if (!entry.readEveryCheck) continue;
+    const std::string_view name = previous.name(entry);
+    Entry now = entry;
+    ReadEntryStatus(folder.get(), name.data(), &now);
+    if (now.size != entry.size || now.inode != entry.inode || now.modifiedNanoseconds != entry.modifiedNanoseconds) {
+      touched.emplace_back(name);
+    }
+  }
+  if (touched.empty()) return noErr;
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+
+  // The untouched entries as they were (still in inode order), then the
+  // touched ones that exist now, read afresh and merged in.
+  FolderSnapshot taken;
+  taken.entries_.reserve(previous.entries_.size() + touched.size());
+  taken.names_.reserve(previous.names_.size());
+  const auto append = [&taken](std::string_view name, Entry entry) {
+    entry.nameOffset = static_cast<std::uint32_t>(taken.names_.size());
+    entry.nameLength = static_cast<std::uint16_t>(name.size());
+    taken.names_ += name;
+    taken.names_ += '\0';
+    taken.entries_.push_back(entry);
+  };
+  for (const Entry &entry : previous.entries_) {
+    const std::string_view name = previous.name(entry);
+    if (!std::binary_search(touched.begin(), touched.end(), name)) append(name, entry);
+  }
+  const std::size_t untouched = taken.entries_.size();
+  for (const std::string &name : touched) append(name, Entry{});
+  ReadEntryStatuses(folder.get(), taken.names_.data(), std::span(taken.entries_).subspan(untouched));
+  const auto read = taken.entries_.begin() + static_cast<std::ptrdiff_t>(untouched);
+  const auto readEnd =
+      std::remove_if(read, taken.entries_.end(), [](const Entry &entry) { return entry.size == kVanishedEntry; });
+  std::sort(read, readEnd, taken.inodeOrder());
+  std::inplace_merge(taken.entries_.begin(), read, readEnd, taken.inodeOrder());
+  taken.entries_.erase(readEnd, taken.entries_.end());
+  *snapshot = std::move(taken);
+  *changed = true;
   return noErr;
 }
 

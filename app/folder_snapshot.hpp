@@ -22,7 +22,10 @@ class FolderSnapshot {
     std::int64_t modifiedNanoseconds;
     std::uint64_t size;
     std::uint32_t nameOffset;
-    std::uint32_t nameLength;
+    std::uint16_t nameLength;  // a name is at most 255 bytes
+    // Folders and files with several names: changes to them (inside a folder,
+    // through another name) send the watched folder no change notice.
+    bool readEveryCheck;
   };
 
   // Reads the entries directly inside the folder (companion files belong to
@@ -32,6 +35,12 @@ class FolderSnapshot {
   // to make (the arrays then hold up to an eighth more than the entries).
   static OSErr Take(const std::string &folderPath, FolderSnapshot *snapshot,
                     const FolderSnapshot *previous = nullptr);
+  // Takes the snapshot again from the previous one of the same folder when only
+  // the entries named in touched can have changed: reads the status of those
+  // and of the entries read at every check, and no other. *changed is false
+  // (and *snapshot left alone) when none of them differs from before.
+  static OSErr Refresh(const std::string &folderPath, const FolderSnapshot &previous,
+                       std::vector<std::string> touched, FolderSnapshot *snapshot, bool *changed);
 
   std::string_view name(const Entry &entry) const {
     return std::string_view(names_).substr(entry.nameOffset, entry.nameLength);
@@ -41,6 +50,13 @@ class FolderSnapshot {
   std::size_t bytesPerEntry() const { return sizeof(Entry); }
 
  private:
+  // Inode order; two names of one file (hard links) keep a fixed order by name.
+  auto inodeOrder() const {
+    return [this](const Entry &a, const Entry &b) {
+      return a.inode != b.inode ? a.inode < b.inode : name(a) < name(b);
+    };
+  }
+
   std::vector<Entry> entries_;
   std::string names_;
 };

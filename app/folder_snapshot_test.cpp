@@ -1,5 +1,7 @@
 #include "app/folder_snapshot.hpp"
 
+#include "app/folder_change_hints.hpp"
+
 #include "platform/core/result_codes.h"
 #include "tests/support/temp_folder.hpp"
 
@@ -7,6 +9,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -62,24 +65,80 @@ TEST(FolderSnapshotTest, NamesEachKindOfChange) {
          unlink((t / "b.txt").c_str());
        },
        {"Added: d.txt", "Removed: b.txt"}},
+      // Neither of these sends the folder a change notice.
+      {"a file added inside a subfolder", [](const TempFolder &t) { t.File("sub/new"); }, {"Modified: sub"}},
+      {"a write through a name in another folder", [](const TempFolder &t) { Append(t / "sub/a-link", "more"); },
+       {"Modified: a.txt"}},
+      {"a companion written", [](const TempFolder &t) { Append(t / "._b.txt", "more"); }, {}},
   };
   for (const Case &c : cases) {
     TempFolder temp;
     temp.File("a.txt", "one");
     temp.File("b.txt", "two");
     temp.File("._a.txt", "companion");  // belongs to a.txt, never an entry of its own
+    temp.File("sub/other");
+    ASSERT_EQ(link((temp / "a.txt").c_str(), (temp / "sub/a-link").c_str()), 0);
     FolderSnapshot before;
     ASSERT_EQ(FolderSnapshot::Take(temp.path(), &before), noErr);
-    EXPECT_EQ(before.entries().size(), 2u);
+    EXPECT_EQ(before.entries().size(), 3u);
+    struct stat folder {};
+    ASSERT_EQ(stat(temp.path().c_str(), &folder), 0);
+    FolderChangeHints hints;
+    ASSERT_TRUE(hints.Watch(temp.path(), folder.st_dev, folder.st_ino));
     c.change(temp);
+    std::vector<std::string> expected = c.lines;
+    std::sort(expected.begin(), expected.end());
+
+    // Read whole.
     FolderSnapshot after;
     ASSERT_EQ(FolderSnapshot::Take(temp.path(), &after), noErr);
-    std::vector<std::string> expected = c.lines;
     std::vector<std::string> lines = Lines(before, after);
-    std::sort(expected.begin(), expected.end());
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, expected) << c.what;
+
+    // Read again from the notices: the same changes, the same snapshot.
+    std::vector<std::string> touched;
+    ASSERT_TRUE(hints.Collect(&touched)) << c.what;
+    FolderSnapshot refreshed;
+    bool changed = true;
+    ASSERT_EQ(FolderSnapshot::Refresh(temp.path(), before, touched, &refreshed, &changed), noErr);
+    EXPECT_EQ(changed, !expected.empty()) << c.what;
+    if (!changed) continue;
+    lines = Lines(before, refreshed);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, expected) << c.what << ", from the notices";
+    EXPECT_EQ(Lines(after, refreshed), std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(refreshed.entries().size(), after.entries().size()) << c.what;
   }
+}
+
+// When the notices cannot be complete the caller must read the whole folder.
+TEST(FolderChangeHintsTest, NoticesAreDistrustedOnceTheyMayBeIncomplete) {
+  TempFolder temp;
+  const std::string folder = temp.Folder("watched");
+  struct stat status {};
+  ASSERT_EQ(stat(folder.c_str(), &status), 0);
+  FolderChangeHints hints;
+  EXPECT_FALSE(hints.Watch(folder, status.st_dev, status.st_ino + 1)) << "another folder now at the path";
+  EXPECT_FALSE(hints.IsWatching(status.st_dev, status.st_ino));
+  std::vector<std::string> touched;
+  EXPECT_FALSE(hints.Collect(&touched));
+
+  ASSERT_TRUE(hints.Watch(folder, status.st_dev, status.st_ino));
+  temp.File("watched/a");
+  ASSERT_TRUE(hints.Collect(&touched));
+  EXPECT_NE(std::find(touched.begin(), touched.end(), "a"), touched.end());
+  ASSERT_EQ(rename(folder.c_str(), (temp / "moved").c_str()), 0);
+  EXPECT_FALSE(hints.Collect(&touched)) << "the folder moved";
+  EXPECT_FALSE(hints.IsWatching(status.st_dev, status.st_ino));
+
+  // More notices than the kernel queues for one reader.
+  long queued = 0;
+  std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queued;
+  if (queued <= 0 || queued > 100'000) GTEST_SKIP() << "queue of " << queued << " notices";
+  ASSERT_TRUE(hints.Watch(temp / "moved", status.st_dev, status.st_ino));
+  for (long i = 0; i <= queued; ++i) temp.File("moved/f" + std::to_string(i));
+  EXPECT_FALSE(hints.Collect(&touched)) << "the queue overflowed";
 }
 
 TEST(FolderSnapshotTest, KeepsTwentyNamesAndCountsTheRest) {

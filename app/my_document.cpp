@@ -130,6 +130,7 @@ bool MyDocument::scheduleTimers() {
 void MyDocument::buttonStartStop(const void *sender) {
   if (mRunning) {
     invalidateTimers();
+    mContentHints.Stop();
     // A check cut short by the stop never reaches its second half, which would
     // otherwise end the busy indicator.
     if (mCheckInProgress) {
@@ -151,6 +152,7 @@ void MyDocument::buttonStartStop(const void *sender) {
   mContentsWereDifferent = 0;
   mContentChanges.clear();
   mLastCheckContents.reset();
+  mContentHints.Stop();
   mQuietSince.reset();
   mFolderWasMissing = false;
   mQueryProblem.clear();
@@ -360,6 +362,7 @@ DocBool MyDocument::hasTargetChanged() {
   OSErr countResult = noErr;
   const SInt64 modified = mExamination.modificationNanoseconds();
   // The entries are read only with their criterion on: they cost a status call each.
+  if (!mCheckContentsChange) mContentHints.Stop();
   const OSErr contentsResult = mCheckContentsChange ? examineContents() : OSErr{noErr};
   if (mFirstTargetCheck) {
     UInt32 count = 0;
@@ -410,11 +413,40 @@ bool MyDocument::holdForQuietPeriod(const ExaminationMark &before, bool folderMi
 
 OSErr MyDocument::examineContents() {
   // The folder this check has just located, rather than a second lookup.
+  const std::string &path = mExamination.path();
+  // Between whole readings, a local folder's change notices name the entries
+  // to read again. The whole folder is still read every so often, for the
+  // changes no notice reports (writes through a memory map).
+  constexpr UInt32 kReadAllEverySeconds = 30;
+  std::vector<std::string> touched;
+  if (mLastCheckContents && mContentHints.IsWatching(mExamination.device(), mExamination.inode()) &&
+      uptimeSeconds() - mContentsAllReadAt < kReadAllEverySeconds && mContentHints.Collect(&touched)) {
+    FolderSnapshot now;
+    bool changed = false;
+    if (const OSErr error = FolderSnapshot::Refresh(path, *mLastCheckContents, std::move(touched), &now, &changed);
+        error != noErr) {
+      return error;
+    }
+    if (changed) compareContents(std::move(now));
+    return noErr;
+  }
+  // Watched from before the reading, so that no change during it goes unnoticed.
+  if (!mExamination.onLocalFileSystem() ||
+      !mContentHints.Watch(path, mExamination.device(), mExamination.inode())) {
+    mContentHints.Stop();
+  }
+  mContentsAllReadAt = uptimeSeconds();
   FolderSnapshot now;
   const FolderSnapshot *previous = mLastCheckContents ? &*mLastCheckContents : nullptr;
-  if (const OSErr error = FolderSnapshot::Take(mExamination.path(), &now, previous); error != noErr) {
+  if (const OSErr error = FolderSnapshot::Take(path, &now, previous); error != noErr) {
+    mContentHints.Stop();
     return error;
   }
+  compareContents(std::move(now));
+  return noErr;
+}
+
+void MyDocument::compareContents(FolderSnapshot now) {
   // The first examination with the criterion on takes its baseline.
   if (mLastCheckContents && !mFirstTargetCheck) {
     std::size_t total = 0;
@@ -425,7 +457,6 @@ OSErr MyDocument::examineContents() {
     }
   }
   mLastCheckContents = std::move(now);
-  return noErr;
 }
 
 void MyDocument::noteQueryResults(OSErr countResult, OSErr dateResult, OSErr contentsResult) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/document_outlets.hpp"
+#include "app/folder_change_hints.hpp"
 #include "app/folder_snapshot.hpp"
 #include "app/watch_history.hpp"
 #include "platform/core/base_types.h"
@@ -126,6 +127,7 @@ class MyDocument : public desktop::Document {
   void noteQueryResults(OSErr countResult, OSErr dateResult, OSErr contentsResult = 0);
   // Compares the folder's entries with those of the previous examination.
   OSErr examineContents();
+  void compareContents(FolderSnapshot now);
   // What changed, as the lines that follow the folder-changed line of the e-mail.
   std::string changeFacts() const;
   // Adds an event to the history and shows the history in the window.
@@ -174,6 +176,10 @@ class MyDocument : public desktop::Document {
   // The contents criterion: the entries at the latest examination with it on
   // (none before the first), and what changed since the reactions last ran.
   std::optional<FolderSnapshot> mLastCheckContents;
+  // Which entries changed since, on a local folder, and when (uptime seconds)
+  // the folder's entries were last all read.
+  FolderChangeHints mContentHints;
+  UInt32 mContentsAllReadAt = 0;
   DocBool mContentsWereDifferent = 0;
   ContentChangeLog mContentChanges;
   // The quiet period: since when (uptime seconds) the folder has stayed as the

@@ -9,8 +9,11 @@
 #include "tests/support/scoped_tmpfs.hpp"
 #include "tests/support/temp_folder.hpp"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -283,6 +286,36 @@ TEST_F(MyDocumentTest, TheContentsCriterionSeesEditsRenamesAndReplacements) {
     }
     document->buttonStartStop(nullptr);
   }
+}
+
+// A write through a memory map moves the file's time but sends no change
+// notice until the file is unmapped: the contents criterion still reads the
+// whole folder every 30 seconds.
+TEST_F(MyDocumentTest, TheContentsCriterionSeesAWriteThroughAMemoryMap) {
+  const std::string file = temp.File("watched/mapped", "one");
+  window.checkContents.setState(1);
+  start();
+  const int fd = open(file.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  void *map = mmap(nullptr, 3, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  ASSERT_NE(map, MAP_FAILED);
+  runChecks(1);  // takes the notice of the close, before the write
+  struct stat before {};
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  usleep(20'000);
+  static_cast<char *>(map)[0] = 'O';
+  ASSERT_EQ(msync(map, 3, MS_SYNC), 0);
+  struct stat after {};
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  if (after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec) {
+    munmap(map, 3);
+    GTEST_SKIP() << "this file system keeps the time of a file written through a map";
+  }
+  runChecks(3);
+  munmap(map, 3);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].contentChanges, std::vector<std::string>{"Modified: mapped"});
 }
 
 // Files that keep arriving give one reaction, once the folder has stayed

@@ -21,6 +21,13 @@ struct FolderEntry {
 // Whether a name is an AppleDouble companion of another item.
 inline bool IsCompanionName(std::string_view name) { return name.starts_with("._"); }
 
+// Whether a name read from a folder is an entry of its own: neither "." nor
+// ".." nor a companion.
+inline bool IsFolderEntryName(std::string_view name) {
+  if (name.empty() || name[0] != '.') return true;
+  return !(name.size() == 1 || (name.size() == 2 && name[1] == '.') || name[1] == '_');
+}
+
 // Calls visit(entry) for each entry until it answers false. Answers the file
 // system's error for a folder that cannot be read, else noErr.
 template <typename Visit>
@@ -54,11 +61,6 @@ class FolderReader {
   size_t offset_ = 0;
 };
 
-inline bool IsEntry(std::string_view name) {
-  if (name.empty() || name[0] != '.') return true;
-  return !(name.size() == 1 || (name.size() == 2 && name[1] == '.') || name[1] == '_');
-}
-
 }  // namespace detail
 
 template <typename Visit>
@@ -66,7 +68,7 @@ OSErr ForEachFolderEntry(const std::string &folderPath, Visit &&visit) {
   detail::FolderReader reader(folderPath);
   FolderEntry entry{};
   while (reader.Next(entry)) {
-    if (detail::IsEntry(entry.name) && !visit(entry)) break;
+    if (IsFolderEntryName(entry.name) && !visit(entry)) break;
   }
   return reader.error();
 }

@@ -80,6 +80,10 @@ bool FolderExamination::heldCountIsCurrent() {
       heldAt_ - modified < kSettledNanoseconds) {
     return false;
   }
+  return onLocalFileSystem();
+}
+
+bool FolderExamination::onLocalFileSystem() {
   if (!localityKnown_ || localityDevice_ != status_.st_dev) {
     local_ = seams_.isLocal(path_);
     localityDevice_ = status_.st_dev;

@@ -54,6 +54,10 @@ class FolderExamination {
   bool sameItemAsBefore() const { return sameItem_; }
   // The located item's modification time, in nanoseconds since 1970 UTC.
   SInt64 modificationNanoseconds() const;
+  dev_t device() const { return status_.st_dev; }
+  ino_t inode() const { return status_.st_ino; }
+  // Whether the located item is on a local file system (asked once per device).
+  bool onLocalFileSystem();
 
   // The located folder's item count (companions and "." and ".." left out),
   // read only when the held count may be out of date; the file system's error

@@ -70,7 +70,7 @@ OSErr ListFolder(const std::string &folderPath, ListedStatus status,
   while (reader.Next(entry)) {
     if (IsCompanionName(entry.name)) {
       companionOwners.emplace_back(entry.name.substr(2));
-    } else if (detail::IsEntry(entry.name)) {
+    } else if (IsFolderEntryName(entry.name)) {
       entries.push_back({prefixOf(entry.name), std::string(entry.name), entry.inode, entry.type});
     }
   }
