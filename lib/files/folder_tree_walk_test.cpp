@@ -308,6 +308,33 @@ TEST(FSRefBuildSubItemList, ListsEveryItemInWalkOrder) {
   EXPECT_EQ(FSRefProcessItems(&tree, nullptr, nullptr), paramErr);
 }
 
+// The list knows a file by its folder and name; its references are the same
+// bytes as any other reference to the file, and lead to it after its folder moves.
+TEST(FSRefBuildSubItemList, ReferencesAreTheFilesOwnAndFollowTheirFolder) {
+  vigil::testing::TempFolder folder;
+  const std::string file = folder.File("tree/sub/two.txt", "2");
+  const FSRef tree = RefOf(folder / "tree");
+  const auto listed = [&] {
+    Handle list = nullptr;
+    UInt32 count = 0;
+    EXPECT_EQ(FSRefBuildSubItemList(&tree, &list, &count), noErr);
+    EXPECT_EQ(count, 2u);
+    FSRef ref{};
+    if (count == 2) std::memcpy(&ref, *list + sizeof ref, sizeof ref);
+    DisposeHandle(list);
+    return ref;
+  };
+  FSRef two = listed();
+  EXPECT_EQ(PathOf(two), file);
+  const FSRef direct = RefOf(file);
+  EXPECT_EQ(std::memcmp(&two, &direct, sizeof two), 0);
+
+  two = listed();
+  std::filesystem::rename(folder / "tree/sub", folder / "tree/moved");
+  RefOf(folder / "tree/moved");  // the folder is seen at its new place
+  EXPECT_EQ(PathOf(two), folder / "tree/moved/two.txt");
+}
+
 TEST(FSGetFolderID, AnswersFoldersAndTheFolderOfAFile) {
   vigil::testing::TempFolder folder;
   folder.File("docs/note.txt", "n");

@@ -19,10 +19,14 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace vigil::files {
 namespace {
+
+// The last component of a canonical path, without a copy.
+std::string_view NameInPath(std::string_view path) { return path.substr(path.rfind('/') + 1); }
 
 SInt32 ClampToSInt32(uint64_t value) {
   return static_cast<SInt32>(std::min<uint64_t>(value, std::numeric_limits<SInt32>::max()));
@@ -161,7 +165,7 @@ OSErr FillCatalogRecord(CInfoPBRec *block, const CatalogFacts &facts) {
   const time_t createdSeconds = (facts.created ? *facts.created : CreationTime(path, status)).tv_sec;
   const UInt32 created = details.creationDate.value_or(
       createdSeconds == status.st_mtim.tv_sec ? modified : ClockCountFromUnix(createdSeconds));
-  const UInt16 finderFlags = ImpliedFinderFlags(LastPathComponent(path), status);
+  const UInt16 finderFlags = ImpliedFinderFlags(NameInPath(path), status);
   SInt8 attributes = IsLocked(status) ? kioFlAttribLockedMask : 0;
   if (IsItemOpen({status.st_dev, status.st_ino})) {
     attributes = static_cast<SInt8>(attributes | kioFlAttribFileOpenMask | kioFlAttribDataOpenMask);
@@ -299,7 +303,7 @@ OSErr vigil::files::FillCatalogInfo(FSCatalogInfoBitmap whichInfo, FSCatalogInfo
   // Finder flags sit at bytes 8-9 of both the file and the folder form.
   UInt16 finderFlags = 0;
   std::memcpy(&finderFlags, info.finderInfo + 8, sizeof finderFlags);
-  finderFlags |= ImpliedFinderFlags(vigil::LastPathComponent(path), status);
+  finderFlags |= ImpliedFinderFlags(NameInPath(path), status);
   std::memcpy(info.finderInfo + 8, &finderFlags, sizeof finderFlags);
   if (isFolder && (whichInfo & kFSCatInfoValence) != 0) {
     if (facts.entries) {

@@ -100,6 +100,26 @@ std::optional<ino_t> ShortenedNameInode(std::span<const uint8_t> platformName) {
   return static_cast<ino_t>(inode);
 }
 
+void StorePlatformName(std::string_view posixName, ino_t inode, unsigned char *field,
+                       size_t capacity) {
+  // Walks name every item of a tree: a short ASCII name is copied as it stands,
+  // without a string of its own.
+  const bool ascii = std::all_of(posixName.begin(), posixName.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii || posixName.size() > kMaxItemNameLength) {
+    StorePascalName(PlatformNameFromPosix(posixName, inode), field, capacity);
+    return;
+  }
+  StorePascalName(posixName, field, capacity);
+  for (size_t i = 1; i <= field[0]; ++i) {
+    if (field[i] == ':') {
+      field[i] = '/';
+    } else if (field[i] == '/') {
+      field[i] = ':';
+    }
+  }
+}
+
 void StorePascalName(std::string_view name, unsigned char *field, size_t capacity) {
   const size_t length = std::min({name.size(), capacity - 1, size_t{255}});
   field[0] = static_cast<unsigned char>(length);
