@@ -294,6 +294,7 @@ class TreeWalk {
     vigil::files::CatalogFacts facts{itemPath_, item.status, fileSpec};
     facts.created = item.created;
     facts.mayHaveCompanion = item.hasCompanion;
+    facts.recentClock = &recentClock_;
     if (isFolder) {
       facts.folderID = folderID;
       // A folder that cannot be read still has its record, with no items counted.
@@ -355,6 +356,7 @@ class TreeWalk {
   OSErr lastAnswer_ = noErr;
   Str255 name_{};
   CInfoPBRec block_{};
+  vigil::files::RecentClockCount recentClock_;
   MemAllocatorRef nodeAllocator_ = nullptr;
   HashTable *visited_ = nullptr;
   // The current item's path, rewritten in place for each item.

@@ -92,6 +92,9 @@ TEST_F(FSIterateFolderTest, VisitsEveryItemOnceFolderBeforeItsContents) {
 }
 
 TEST_F(FSIterateFolderTest, HandsOverCompleteCatalogRecords) {
+  // a.txt was written long before sub: each record has its own dates.
+  const timespec longAgo[2] = {{978307200, 0}, {978307200, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (folder_ / "a.txt").c_str(), longAgo, 0), 0);
   std::vector<CInfoPBRec> records;
   Recorder recorder;
   recorder.answer = [&](const CInfoPBRec &block, const std::string &) {
@@ -107,6 +110,14 @@ TEST_F(FSIterateFolderTest, HandsOverCompleteCatalogRecords) {
   EXPECT_EQ(OSType{file.ioFlFndrInfo.fdType} >> 24, static_cast<UInt32>('T'));
   EXPECT_EQ(SInt32{file.ioFlParID}, SInt32{FileSpecOf(folder_ / "a.txt").parID});
   EXPECT_EQ(SInt16{file.ioFDirIndex}, 1);
+  CInfoPBRec fileDirect{};
+  vigil::test::PString fileName("a.txt");
+  fileDirect.hFileInfo.ioNamePtr = fileName.get();
+  fileDirect.hFileInfo.ioVRefNum = FileSpecOf(folder_ / "a.txt").vRefNum;
+  fileDirect.hFileInfo.ioDirID = FileSpecOf(folder_ / "a.txt").parID;
+  ASSERT_EQ(PBGetCatInfoSync(&fileDirect), noErr);
+  EXPECT_EQ(UInt32{file.ioFlMdDat}, UInt32{fileDirect.hFileInfo.ioFlMdDat});
+  EXPECT_EQ(UInt32{file.ioFlCrDat}, UInt32{fileDirect.hFileInfo.ioFlCrDat});
   // sub: its directory ID and item count, the same as the catalog gives.
   CInfoPBRec direct{};
   vigil::test::PString name("sub");

@@ -109,6 +109,15 @@ OSErr LocateItem(CInfoPBRec *block, std::string *path, struct stat *status, bool
 
 }  // namespace
 
+UInt32 RecentClockCount::Of(time_t seconds) {
+  if (!known_ || seconds != seconds_) {
+    seconds_ = seconds;
+    count_ = ClockCountFromUnix(seconds);
+    known_ = true;
+  }
+  return count_;
+}
+
 UTCDateTime UTCDateTimeFromTimespec(const timespec &when) {
   const int64_t seconds = std::max<int64_t>(0, when.tv_sec + kSecondsFrom1904To1970);
   UTCDateTime out{};
@@ -160,11 +169,15 @@ OSErr FillCatalogRecord(CInfoPBRec *block, const CatalogFacts &facts) {
     entries = 0;
   }
   const FinderDetails details = facts.mayHaveCompanion ? ReadFinderDetails(path) : FinderDetails{};
-  const UInt32 modified = ClockCountFromUnix(status.st_mtim.tv_sec);
+  const auto clockCount = [&facts](time_t seconds) {
+    return facts.recentClock != nullptr ? facts.recentClock->Of(seconds)
+                                        : ClockCountFromUnix(seconds);
+  };
+  const UInt32 modified = clockCount(status.st_mtim.tv_sec);
   // Most items were last written in the second they were made: one conversion.
   const time_t createdSeconds = (facts.created ? *facts.created : CreationTime(path, status)).tv_sec;
   const UInt32 created = details.creationDate.value_or(
-      createdSeconds == status.st_mtim.tv_sec ? modified : ClockCountFromUnix(createdSeconds));
+      createdSeconds == status.st_mtim.tv_sec ? modified : clockCount(createdSeconds));
   const UInt16 finderFlags = ImpliedFinderFlags(NameInPath(path), status);
   SInt8 attributes = IsLocked(status) ? kioFlAttribLockedMask : 0;
   if (IsItemOpen({status.st_dev, status.st_ino})) {
