@@ -102,22 +102,21 @@ std::optional<ino_t> ShortenedNameInode(std::span<const uint8_t> platformName) {
 
 void StorePlatformName(std::string_view posixName, ino_t inode, unsigned char *field,
                        size_t capacity) {
-  // Walks name every item of a tree: a short ASCII name is copied as it stands,
-  // without a string of its own.
-  const bool ascii = std::all_of(posixName.begin(), posixName.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii || posixName.size() > kMaxItemNameLength) {
-    StorePascalName(PlatformNameFromPosix(posixName, inode), field, capacity);
-    return;
-  }
-  StorePascalName(posixName, field, capacity);
-  for (size_t i = 1; i <= field[0]; ++i) {
-    if (field[i] == ':') {
-      field[i] = '/';
-    } else if (field[i] == '/') {
-      field[i] = ':';
+  // Walks name every item of a tree: a short ASCII name is copied in one pass,
+  // separators exchanged, without a string of its own.
+  if (posixName.size() <= kMaxItemNameLength && posixName.size() < capacity) {
+    size_t length = 0;
+    for (; length < posixName.size(); ++length) {
+      const auto c = static_cast<unsigned char>(posixName[length]);
+      if (c >= 0x80) break;
+      field[length + 1] = c == ':' ? '/' : c == '/' ? ':' : c;
+    }
+    if (length == posixName.size()) {
+      field[0] = static_cast<unsigned char>(length);
+      return;
     }
   }
+  StorePascalName(PlatformNameFromPosix(posixName, inode), field, capacity);
 }
 
 void StorePascalName(std::string_view name, unsigned char *field, size_t capacity) {
