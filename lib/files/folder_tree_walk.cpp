@@ -20,6 +20,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -226,11 +227,7 @@ class TreeWalk {
     }
     FSSpec fileSpec{};
     SInt32 folderID = 0;
-    if (const OSErr error = DescribeListedItem(folder, item, &itemPath_, &fileSpec, &folderID);
-        error != noErr) {
-      result_ = error;
-      return;
-    }
+    if (!Describe(folder, item, &fileSpec, &folderID)) return;
     if (const OSErr error = vigil::files::RefFromCanonicalPath(itemPath_, item.status,
                                                                &refs_->Add());
         error != noErr) {
@@ -243,6 +240,15 @@ class TreeWalk {
     Enter(inner, contents, ListContents(inner, &contents));
   }
 
+  // The item's path (into itemPath_), triple and directory ID; false, with the
+  // walk's result set, when they cannot be had.
+  bool Describe(const ListedFolder &folder, const ListedItem &item, FSSpec *fileSpec,
+                SInt32 *folderID) {
+    const OSErr error = DescribeListedItem(folder, item, &itemPath_, fileSpec, folderID);
+    if (error != noErr) result_ = error;
+    return error == noErr;
+  }
+
   ListedFolder InnerFolder(const ListedFolder &folder, const ListedItem &item,
                            const FSSpec &fileSpec, SInt32 folderID) const {
     return ListedFolder{itemPath_, fileSpec.vRefNum, folderID, item.status.st_dev,
@@ -252,11 +258,7 @@ class TreeWalk {
   void VisitItem(const ListedFolder &folder, const ListedItem &item, SInt16 index) {
     FSSpec fileSpec{};
     SInt32 folderID = 0;
-    if (const OSErr error = DescribeListedItem(folder, item, &itemPath_, &fileSpec, &folderID);
-        error != noErr) {
-      result_ = error;
-      return;
-    }
+    if (!Describe(folder, item, &fileSpec, &folderID)) return;
     const bool isFolder = S_ISDIR(item.status.st_mode);
     const bool mayEnter = MayEnter();
     std::vector<ListedItem> *contents = nullptr;
@@ -398,7 +400,14 @@ extern "C" OSErr FSRefBuildSubItemList(const FSRef *folderRef, Handle *outList, 
   FSSpec fileSpec{};
   CollectedRefs refs;
   OSErr result = FSGetCatalogInfo(folderRef, kFSCatInfoNone, nullptr, nullptr, &fileSpec, nullptr);
-  if (result == noErr) result = TreeWalk(&refs).Run(fileSpec.vRefNum, fileSpec.parID, fileSpec.name);
+  if (result == noErr) {
+    // The references of a tree too large for memory end the list, not the process.
+    try {
+      result = TreeWalk(&refs).Run(fileSpec.vRefNum, fileSpec.parID, fileSpec.name);
+    } catch (const std::bad_alloc &) {
+      result = memFullErr;
+    }
+  }
   if (result == noErr && refs.size() != 0) {
     SetHandleSize(list, static_cast<Size>(refs.size() * sizeof(FSRef)));
     result = MemError();

@@ -81,6 +81,19 @@ class FSIterateFolderTest : public ::testing::Test {
     return FSRefIterateFolder(&start, levelLimit, flags, Recorder::Callback, recorder);
   }
 
+  // The catalog's own record of an item of the folder, to compare the walk's with.
+  CInfoPBRec CatalogRecordOf(const std::string &name) {
+    const FSSpec fileSpec = FileSpecOf(folder_ / name);
+    CInfoPBRec block{};
+    vigil::test::PString pascalName(name);
+    block.dirInfo.ioNamePtr = pascalName.get();
+    block.dirInfo.ioVRefNum = fileSpec.vRefNum;
+    block.dirInfo.ioDrDirID = fileSpec.parID;
+    EXPECT_EQ(PBGetCatInfoSync(&block), noErr) << name;
+    block.dirInfo.ioNamePtr = nullptr;
+    return block;
+  }
+
   vigil::testing::TempFolder folder_;
 };
 
@@ -110,21 +123,11 @@ TEST_F(FSIterateFolderTest, HandsOverCompleteCatalogRecords) {
   EXPECT_EQ(OSType{file.ioFlFndrInfo.fdType} >> 24, static_cast<UInt32>('T'));
   EXPECT_EQ(SInt32{file.ioFlParID}, SInt32{FileSpecOf(folder_ / "a.txt").parID});
   EXPECT_EQ(SInt16{file.ioFDirIndex}, 1);
-  CInfoPBRec fileDirect{};
-  vigil::test::PString fileName("a.txt");
-  fileDirect.hFileInfo.ioNamePtr = fileName.get();
-  fileDirect.hFileInfo.ioVRefNum = FileSpecOf(folder_ / "a.txt").vRefNum;
-  fileDirect.hFileInfo.ioDirID = FileSpecOf(folder_ / "a.txt").parID;
-  ASSERT_EQ(PBGetCatInfoSync(&fileDirect), noErr);
+  const CInfoPBRec fileDirect = CatalogRecordOf("a.txt");
   EXPECT_EQ(UInt32{file.ioFlMdDat}, UInt32{fileDirect.hFileInfo.ioFlMdDat});
   EXPECT_EQ(UInt32{file.ioFlCrDat}, UInt32{fileDirect.hFileInfo.ioFlCrDat});
   // sub: its directory ID and item count, the same as the catalog gives.
-  CInfoPBRec direct{};
-  vigil::test::PString name("sub");
-  direct.dirInfo.ioNamePtr = name.get();
-  direct.dirInfo.ioVRefNum = FileSpecOf(folder_ / "sub").vRefNum;
-  direct.dirInfo.ioDrDirID = FileSpecOf(folder_ / "sub").parID;
-  ASSERT_EQ(PBGetCatInfoSync(&direct), noErr);
+  const CInfoPBRec direct = CatalogRecordOf("sub");
   EXPECT_EQ(SInt32{records[1].dirInfo.ioDrDirID}, SInt32{direct.dirInfo.ioDrDirID});
   EXPECT_EQ(UInt16{records[1].dirInfo.ioDrNmFls}, 2);
   EXPECT_EQ(UInt32{records[1].dirInfo.ioDrMdDat}, UInt32{direct.dirInfo.ioDrMdDat});

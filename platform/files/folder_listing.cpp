@@ -28,7 +28,7 @@ namespace {
 // most comparisons without a byte compare.
 struct ScratchEntry {
   uint64_t prefix;
-  uint32_t nameOffset;
+  size_t nameOffset;
   uint32_t nameLength;
   ino_t inode;
   unsigned char type;
@@ -39,7 +39,7 @@ struct ScratchEntry {
 struct ListingScratch {
   std::vector<ScratchEntry> entries;
   std::string names;
-  std::vector<std::pair<uint32_t, uint32_t>> companionOwners;  // offset, length in names
+  std::vector<std::pair<size_t, uint32_t>> companionOwners;  // offset, length in names
 
   void Clear() {
     entries.clear();
@@ -47,15 +47,15 @@ struct ListingScratch {
     companionOwners.clear();
   }
 
-  std::string_view NameAt(uint32_t offset, uint32_t length) const {
+  std::string_view NameAt(size_t offset, uint32_t length) const {
     return std::string_view(names).substr(offset, length);
   }
   std::string_view NameOf(const ScratchEntry &entry) const {
     return NameAt(entry.nameOffset, entry.nameLength);
   }
 
-  uint32_t Keep(std::string_view name) {
-    const auto offset = static_cast<uint32_t>(names.size());
+  size_t Keep(std::string_view name) {
+    const size_t offset = names.size();
     names.append(name);
     return offset;
   }
@@ -65,13 +65,13 @@ struct ListingScratch {
     for (size_t i = 0; i < 8; ++i) {
       prefix = prefix << 8 | (i < entry.name.size() ? static_cast<unsigned char>(entry.name[i]) : 0u);
     }
-    const uint32_t offset = Keep(entry.name);
+    const size_t offset = Keep(entry.name);
     entries.push_back(
         {prefix, offset, static_cast<uint32_t>(entry.name.size()), entry.inode, entry.type});
   }
 
   void AddCompanionOwner(std::string_view owner) {
-    const uint32_t offset = Keep(owner);
+    const size_t offset = Keep(owner);
     companionOwners.emplace_back(offset, static_cast<uint32_t>(owner.size()));
   }
 
