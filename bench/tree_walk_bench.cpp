@@ -1,7 +1,9 @@
 // Walking a tree of 200,000 items (210 folders, 199,800 files): the depth-first
 // walk with a catalog record per item and the list of references to every item
 // below a folder, against nftw(3), std::filesystem's recursive iterator and
-// `find DIR | wc -l`, each visiting or listing the same items.
+// `find DIR | wc -l`, each visiting or listing the same items. nftw reads each
+// item's status as the walk must for its records; std::filesystem and find read
+// names and kinds only, and std::filesystem is also timed reading each status.
 #include "bench/bench_ratios.hpp"
 #include "lib/files/folder_tree_walk.h"
 #include "platform/files/catalog.h"
@@ -106,6 +108,17 @@ void Register(vigil::bench::Contenders &contenders) {
     size_t items = 0;
     for (const auto &entry : std::filesystem::recursive_directory_iterator(TheTree())) {
       benchmark::DoNotOptimize(entry);
+      ++items;
+    }
+    benchmark::DoNotOptimize(items);
+  });
+  // The walk hands over each item's record (kind, size, dates, lock): the same
+  // walk through std::filesystem reading each item's status once, as a caller
+  // wanting more than names would.
+  contenders.Add(walk, "std::filesystem with status", [] {
+    size_t items = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(TheTree())) {
+      benchmark::DoNotOptimize(entry.symlink_status());
       ++items;
     }
     benchmark::DoNotOptimize(items);

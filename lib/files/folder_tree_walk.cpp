@@ -12,11 +12,16 @@
 #include "platform/files/folder_listing.hpp"
 #include "platform/files/item_locator.hpp"
 #include "platform/files/item_names.hpp"
+#include "platform/files/item_table.hpp"
 #include "platform/files/named_items.hpp"
 #include "platform/memory/handles.h"
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,12 +63,36 @@ struct FolderKey {
 };
 static_assert(sizeof(FolderKey) == 8);
 
+// References collected in blocks of a fixed size: a list of a large tree is
+// neither moved nor touched twice before its one copy into the caller's block.
+class CollectedRefs {
+ public:
+  // A new reference at the end, to be filled in.
+  FSRef &Add() {
+    if (count_ % kPerBlock == 0) blocks_.push_back(std::make_unique_for_overwrite<FSRef[]>(kPerBlock));
+    return blocks_.back()[count_++ % kPerBlock];
+  }
+  size_t size() const { return count_; }
+  void CopyTo(void *destination) const {
+    auto *out = static_cast<FSRef *>(destination);
+    for (size_t i = 0; i < blocks_.size(); ++i) {
+      const size_t inBlock = std::min(kPerBlock, count_ - i * kPerBlock);
+      std::memcpy(out + i * kPerBlock, blocks_[i].get(), inBlock * sizeof(FSRef));
+    }
+  }
+
+ private:
+  static constexpr size_t kPerBlock = 1024;
+  std::vector<std::unique_ptr<FSRef[]>> blocks_;
+  size_t count_ = 0;
+};
+
 class TreeWalk {
  public:
   TreeWalk(UInt32 levelLimit, UInt32 flags, FSIterateFolderProcPtr callback, void *userData)
       : levelLimit_(levelLimit), flags_(flags), callback_(callback), userData_(userData) {}
   // A walk that only collects the reference of every item.
-  explicit TreeWalk(std::vector<FSRef> *refs) : refs_(refs) {}
+  explicit TreeWalk(CollectedRefs *refs) : refs_(refs) {}
 
   ~TreeWalk() {
     if (visited_ != nullptr) DeleteHashTable(visited_);
@@ -103,7 +132,7 @@ class TreeWalk {
       UInt32 uses = 0;
       if (const OSErr error = AddVisited(folder, &uses); error != noErr) return error;
     }
-    std::vector<ListedItem> items;
+    std::vector<ListedItem> &items = ItemsBelow(0);
     const OSErr listed = vigil::files::ListFolder(path, StatusFor(folder), &items);
     if (listed != noErr) return EndsLevelQuietly(listed) ? OSErr(noErr) : listed;
     WalkLevel(folder, items);
@@ -120,6 +149,13 @@ class TreeWalk {
                                                   : vigil::files::ListedStatus::kEvery;
   }
   bool Stopped() const { return result_ != noErr || lastAnswer_ != noErr; }
+
+  // The items of the folder being entered at a level: one vector per level,
+  // reused by every folder of that level, as only one is walked at a time.
+  std::vector<ListedItem> &ItemsBelow(UInt32 level) {
+    while (itemsByLevel_.size() <= level) itemsByLevel_.emplace_back();
+    return itemsByLevel_[level];
+  }
 
   OSErr MakeVisitedSet() {
     if (const OSStatus error = FixedSizeBlockMemAllocatorNew(GetHashTableNodeSize(sizeof(FolderKey)),
@@ -142,52 +178,25 @@ class TreeWalk {
     ++level_;
     for (size_t index = 0; index < items.size() && !Stopped(); ++index) {
       if (!items[index].hasStatus) vigil::files::AssumeListedStatus(folder, &items[index]);
-      VisitItem(folder, items[index], static_cast<SInt16>(std::min<size_t>(index + 1, 0x7FFF)));
+      if (refs_ != nullptr) {
+        CollectItem(folder, items[index]);
+      } else {
+        VisitItem(folder, items[index], static_cast<SInt16>(std::min<size_t>(index + 1, 0x7FFF)));
+      }
     }
     --level_;
   }
 
-  void VisitItem(const ListedFolder &folder, const ListedItem &item, SInt16 index) {
-    std::string path;
-    FSSpec fileSpec{};
-    SInt32 folderID = 0;
-    if (const OSErr error = DescribeListedItem(folder, item, &path, &fileSpec, &folderID);
-        error != noErr) {
-      result_ = error;
-      return;
-    }
-    const bool isFolder = S_ISDIR(item.status.st_mode);
-    const bool mayEnter = levelLimit_ == 0 || level_ < levelLimit_;
-    // A folder's items are read once, before it is handed over: their number
-    // belongs to its record, and they are what the walk enters next.
-    ListedFolder inner{path, fileSpec.vRefNum, folderID, item.status.st_dev,
-                       item.status.st_dev == folder.device && folder.listsInodes};
-    std::vector<ListedItem> contents;
-    OSErr contentsError = noErr;
-    if (isFolder && mayEnter) {
-      contentsError = vigil::files::ListFolder(path, StatusFor(inner), &contents);
-    }
-    if (refs_ != nullptr) {
-      FSRef &ref = refs_->emplace_back();
-      if (const OSErr error = vigil::files::RefFromCanonicalPath(path, item.status, &ref);
-          error != noErr) {
-        result_ = error;
-        return;
-      }
-    } else {
-      const OSErr answer = HandOver(path, item, fileSpec, folderID, index, isFolder, mayEnter,
-                                    contents.size(), contentsError);
-      if (answer == kLibSkipItemErr) return;
-      if (answer != noErr) {
-        lastAnswer_ = answer;
-        return;
-      }
-    }
-    if (Following() && IsAliasRecord()) {
-      EnterAliasTarget(path);
-      return;
-    }
-    if (!isFolder || !mayEnter) return;
+  bool MayEnter() const { return levelLimit_ == 0 || level_ < levelLimit_; }
+
+  // Reads a folder's items before it is handed over: their number belongs to
+  // its record, and they are what the walk enters next.
+  OSErr ListContents(const ListedFolder &inner, std::vector<ListedItem> *contents) {
+    return vigil::files::ListFolder(inner.path, StatusFor(inner), contents);
+  }
+
+  // Goes into a folder whose contents were read, unless it was entered before.
+  void Enter(const ListedFolder &inner, std::vector<ListedItem> &contents, OSErr contentsError) {
     if (Following()) {
       UInt32 uses = 0;
       if (const OSErr error = AddVisited(inner, &uses); error != noErr) {
@@ -203,22 +212,97 @@ class TreeWalk {
     WalkLevel(inner, contents);
   }
 
+  // The list's walk: the reference of the item, then its contents. A file is
+  // known by its name in its folder, without a path of its own.
+  void CollectItem(const ListedFolder &folder, const ListedItem &item) {
+    const bool isFolder = S_ISDIR(item.status.st_mode);
+    if (!isFolder && item.status.st_dev == folder.device &&
+        vigil::files::SlotOfFolderID(folder.dirID)) {
+      if (const OSErr error = vigil::files::RefFromNameInFolder(folder.dirID, item.name,
+                                                                item.status, &refs_->Add());
+          error != noErr) {
+        result_ = error;
+      }
+      return;
+    }
+    FSSpec fileSpec{};
+    SInt32 folderID = 0;
+    if (!Describe(folder, item, &fileSpec, &folderID)) return;
+    if (const OSErr error = vigil::files::RefFromCanonicalPath(itemPath_, item.status,
+                                                               &refs_->Add());
+        error != noErr) {
+      result_ = error;
+      return;
+    }
+    if (!isFolder || !MayEnter()) return;
+    const ListedFolder inner = InnerFolder(folder, item, fileSpec, folderID);
+    std::vector<ListedItem> &contents = ItemsBelow(level_);
+    Enter(inner, contents, ListContents(inner, &contents));
+  }
+
+  // The item's path (into itemPath_), triple and directory ID; false, with the
+  // walk's result set, when they cannot be had.
+  bool Describe(const ListedFolder &folder, const ListedItem &item, FSSpec *fileSpec,
+                SInt32 *folderID) {
+    const OSErr error = DescribeListedItem(folder, item, &itemPath_, fileSpec, folderID);
+    if (error != noErr) result_ = error;
+    return error == noErr;
+  }
+
+  ListedFolder InnerFolder(const ListedFolder &folder, const ListedItem &item,
+                           const FSSpec &fileSpec, SInt32 folderID) const {
+    return ListedFolder{itemPath_, fileSpec.vRefNum, folderID, item.status.st_dev,
+                        item.status.st_dev == folder.device && folder.listsInodes};
+  }
+
+  void VisitItem(const ListedFolder &folder, const ListedItem &item, SInt16 index) {
+    FSSpec fileSpec{};
+    SInt32 folderID = 0;
+    if (!Describe(folder, item, &fileSpec, &folderID)) return;
+    const bool isFolder = S_ISDIR(item.status.st_mode);
+    const bool mayEnter = MayEnter();
+    std::vector<ListedItem> *contents = nullptr;
+    OSErr contentsError = noErr;
+    std::optional<ListedFolder> inner;
+    if (isFolder) {
+      inner = InnerFolder(folder, item, fileSpec, folderID);
+      if (mayEnter) {
+        contents = &ItemsBelow(level_);
+        contentsError = ListContents(*inner, contents);
+      }
+    }
+    const OSErr answer = HandOver(item, fileSpec, folderID, index, isFolder, contents,
+                                  contentsError);
+    if (answer == kLibSkipItemErr) return;
+    if (answer != noErr) {
+      lastAnswer_ = answer;
+      return;
+    }
+    if (Following() && IsAliasRecord()) {
+      EnterAliasTarget(itemPath_);
+      return;
+    }
+    if (contents != nullptr) Enter(*inner, *contents, contentsError);
+  }
+
   // Fills the walk's parameter block with the item's record and calls the callback.
-  OSErr HandOver(const std::string &path, const ListedItem &item, const FSSpec &fileSpec,
-                 SInt32 folderID, SInt16 index, bool isFolder, bool counted, size_t count,
-                 OSErr countError) {
+  OSErr HandOver(const ListedItem &item, const FSSpec &fileSpec, SInt32 folderID, SInt16 index,
+                 bool isFolder, const std::vector<ListedItem> *contents, OSErr contentsError) {
     block_ = CInfoPBRec{};
     block_.dirInfo.ioNamePtr = name_;
     block_.dirInfo.ioVRefNum = fileSpec.vRefNum;
     block_.dirInfo.ioFDirIndex = index;
     std::memcpy(name_, fileSpec.name, fileSpec.name[0] + 1u);
-    vigil::files::CatalogFacts facts{path, item.status, fileSpec};
+    vigil::files::CatalogFacts facts{itemPath_, item.status, fileSpec};
     facts.created = item.created;
     facts.mayHaveCompanion = item.hasCompanion;
+    facts.recentClock = &recentClock_;
     if (isFolder) {
       facts.folderID = folderID;
       // A folder that cannot be read still has its record, with no items counted.
-      if (counted) facts.entries = countError == noErr ? static_cast<UInt32>(count) : 0;
+      if (contents != nullptr) {
+        facts.entries = contentsError == noErr ? static_cast<UInt32>(contents->size()) : 0;
+      }
     }
     if (const OSErr error = vigil::files::FillCatalogRecord(&block_, facts); error != noErr) {
       return error;
@@ -228,7 +312,6 @@ class TreeWalk {
 
   // Whether the record in the block is an alias file's (symbolic links count).
   bool IsAliasRecord() const {
-    if (refs_ != nullptr) return false;
     return (block_.hFileInfo.ioFlAttrib & kioFlAttribDirMask) == 0 &&
            (block_.hFileInfo.ioFlFndrInfo.fdFlags & kIsAlias) != 0;
   }
@@ -244,9 +327,7 @@ class TreeWalk {
       if ((flags_ & kFSIterateFolderSkipUnresolvedAliases) == 0) result_ = resolved;
       return;
     }
-    if (!wasAlias || !S_ISDIR(status.st_mode) || (levelLimit_ != 0 && level_ >= levelLimit_)) {
-      return;
-    }
+    if (!wasAlias || !S_ISDIR(status.st_mode) || !MayEnter()) return;
     ListedFolder inner;
     if (const OSErr error = vigil::files::DescribeListedFolder(target, &inner); error != noErr) {
       result_ = error;
@@ -258,8 +339,8 @@ class TreeWalk {
       return;
     }
     if (uses != 0) return;
-    std::vector<ListedItem> contents;
-    const OSErr listed = vigil::files::ListFolder(target, StatusFor(inner), &contents);
+    std::vector<ListedItem> &contents = ItemsBelow(level_);
+    const OSErr listed = ListContents(inner, &contents);
     if (listed != noErr) {
       if (!EndsLevelQuietly(listed)) result_ = listed;
       return;
@@ -271,14 +352,18 @@ class TreeWalk {
   const UInt32 flags_ = 0;
   const FSIterateFolderProcPtr callback_ = nullptr;
   void *const userData_ = nullptr;
-  std::vector<FSRef> *const refs_ = nullptr;
+  CollectedRefs *const refs_ = nullptr;
   UInt32 level_ = 0;
   OSErr result_ = noErr;
   OSErr lastAnswer_ = noErr;
   Str255 name_{};
   CInfoPBRec block_{};
+  vigil::files::RecentClockCount recentClock_;
   MemAllocatorRef nodeAllocator_ = nullptr;
   HashTable *visited_ = nullptr;
+  // The current item's path, rewritten in place for each item.
+  std::string itemPath_;
+  std::deque<std::vector<ListedItem>> itemsByLevel_;
 };
 
 }  // namespace
@@ -313,13 +398,20 @@ extern "C" OSErr FSRefBuildSubItemList(const FSRef *folderRef, Handle *outList, 
   Handle list = TempNewHandle(0, &made);
   if (list == nullptr) return memFullErr;
   FSSpec fileSpec{};
-  std::vector<FSRef> refs;
+  CollectedRefs refs;
   OSErr result = FSGetCatalogInfo(folderRef, kFSCatInfoNone, nullptr, nullptr, &fileSpec, nullptr);
-  if (result == noErr) result = TreeWalk(&refs).Run(fileSpec.vRefNum, fileSpec.parID, fileSpec.name);
-  if (result == noErr && !refs.empty()) {
+  if (result == noErr) {
+    // The references of a tree too large for memory end the list, not the process.
+    try {
+      result = TreeWalk(&refs).Run(fileSpec.vRefNum, fileSpec.parID, fileSpec.name);
+    } catch (const std::bad_alloc &) {
+      result = memFullErr;
+    }
+  }
+  if (result == noErr && refs.size() != 0) {
     SetHandleSize(list, static_cast<Size>(refs.size() * sizeof(FSRef)));
     result = MemError();
-    if (result == noErr) std::memcpy(*list, refs.data(), refs.size() * sizeof(FSRef));
+    if (result == noErr) refs.CopyTo(*list);
   }
   if (result != noErr || outList == nullptr) {
     DisposeHandle(list);

@@ -81,6 +81,19 @@ class FSIterateFolderTest : public ::testing::Test {
     return FSRefIterateFolder(&start, levelLimit, flags, Recorder::Callback, recorder);
   }
 
+  // The catalog's own record of an item of the folder, to compare the walk's with.
+  CInfoPBRec CatalogRecordOf(const std::string &name) {
+    const FSSpec fileSpec = FileSpecOf(folder_ / name);
+    CInfoPBRec block{};
+    vigil::test::PString pascalName(name);
+    block.dirInfo.ioNamePtr = pascalName.get();
+    block.dirInfo.ioVRefNum = fileSpec.vRefNum;
+    block.dirInfo.ioDrDirID = fileSpec.parID;
+    EXPECT_EQ(PBGetCatInfoSync(&block), noErr) << name;
+    block.dirInfo.ioNamePtr = nullptr;
+    return block;
+  }
+
   vigil::testing::TempFolder folder_;
 };
 
@@ -92,6 +105,9 @@ TEST_F(FSIterateFolderTest, VisitsEveryItemOnceFolderBeforeItsContents) {
 }
 
 TEST_F(FSIterateFolderTest, HandsOverCompleteCatalogRecords) {
+  // a.txt was written long before sub: each record has its own dates.
+  const timespec longAgo[2] = {{978307200, 0}, {978307200, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (folder_ / "a.txt").c_str(), longAgo, 0), 0);
   std::vector<CInfoPBRec> records;
   Recorder recorder;
   recorder.answer = [&](const CInfoPBRec &block, const std::string &) {
@@ -107,13 +123,11 @@ TEST_F(FSIterateFolderTest, HandsOverCompleteCatalogRecords) {
   EXPECT_EQ(OSType{file.ioFlFndrInfo.fdType} >> 24, static_cast<UInt32>('T'));
   EXPECT_EQ(SInt32{file.ioFlParID}, SInt32{FileSpecOf(folder_ / "a.txt").parID});
   EXPECT_EQ(SInt16{file.ioFDirIndex}, 1);
+  const CInfoPBRec fileDirect = CatalogRecordOf("a.txt");
+  EXPECT_EQ(UInt32{file.ioFlMdDat}, UInt32{fileDirect.hFileInfo.ioFlMdDat});
+  EXPECT_EQ(UInt32{file.ioFlCrDat}, UInt32{fileDirect.hFileInfo.ioFlCrDat});
   // sub: its directory ID and item count, the same as the catalog gives.
-  CInfoPBRec direct{};
-  vigil::test::PString name("sub");
-  direct.dirInfo.ioNamePtr = name.get();
-  direct.dirInfo.ioVRefNum = FileSpecOf(folder_ / "sub").vRefNum;
-  direct.dirInfo.ioDrDirID = FileSpecOf(folder_ / "sub").parID;
-  ASSERT_EQ(PBGetCatInfoSync(&direct), noErr);
+  const CInfoPBRec direct = CatalogRecordOf("sub");
   EXPECT_EQ(SInt32{records[1].dirInfo.ioDrDirID}, SInt32{direct.dirInfo.ioDrDirID});
   EXPECT_EQ(UInt16{records[1].dirInfo.ioDrNmFls}, 2);
   EXPECT_EQ(UInt32{records[1].dirInfo.ioDrMdDat}, UInt32{direct.dirInfo.ioDrMdDat});
@@ -306,6 +320,33 @@ TEST(FSRefBuildSubItemList, ListsEveryItemInWalkOrder) {
   EXPECT_EQ(FSRefProcessItems(&tree, Collected::Proc, &collected), -7);
   EXPECT_EQ(collected.paths.size(), 2u);
   EXPECT_EQ(FSRefProcessItems(&tree, nullptr, nullptr), paramErr);
+}
+
+// The list knows a file by its folder and name; its references are the same
+// bytes as any other reference to the file, and lead to it after its folder moves.
+TEST(FSRefBuildSubItemList, ReferencesAreTheFilesOwnAndFollowTheirFolder) {
+  vigil::testing::TempFolder folder;
+  const std::string file = folder.File("tree/sub/two.txt", "2");
+  const FSRef tree = RefOf(folder / "tree");
+  const auto listed = [&] {
+    Handle list = nullptr;
+    UInt32 count = 0;
+    EXPECT_EQ(FSRefBuildSubItemList(&tree, &list, &count), noErr);
+    EXPECT_EQ(count, 2u);
+    FSRef ref{};
+    if (count == 2) std::memcpy(&ref, *list + sizeof ref, sizeof ref);
+    DisposeHandle(list);
+    return ref;
+  };
+  FSRef two = listed();
+  EXPECT_EQ(PathOf(two), file);
+  const FSRef direct = RefOf(file);
+  EXPECT_EQ(std::memcmp(&two, &direct, sizeof two), 0);
+
+  two = listed();
+  std::filesystem::rename(folder / "tree/sub", folder / "tree/moved");
+  RefOf(folder / "tree/moved");  // the folder is seen at its new place
+  EXPECT_EQ(PathOf(two), folder / "tree/moved/two.txt");
 }
 
 TEST(FSGetFolderID, AnswersFoldersAndTheFolderOfAFile) {

@@ -19,10 +19,14 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace vigil::files {
 namespace {
+
+// The last component of a canonical path, without a copy.
+std::string_view NameInPath(std::string_view path) { return path.substr(path.rfind('/') + 1); }
 
 SInt32 ClampToSInt32(uint64_t value) {
   return static_cast<SInt32>(std::min<uint64_t>(value, std::numeric_limits<SInt32>::max()));
@@ -105,6 +109,15 @@ OSErr LocateItem(CInfoPBRec *block, std::string *path, struct stat *status, bool
 
 }  // namespace
 
+UInt32 RecentClockCount::Of(time_t seconds) {
+  if (!known_ || seconds != seconds_) {
+    seconds_ = seconds;
+    count_ = ClockCountFromUnix(seconds);
+    known_ = true;
+  }
+  return count_;
+}
+
 UTCDateTime UTCDateTimeFromTimespec(const timespec &when) {
   const int64_t seconds = std::max<int64_t>(0, when.tv_sec + kSecondsFrom1904To1970);
   UTCDateTime out{};
@@ -156,12 +169,16 @@ OSErr FillCatalogRecord(CInfoPBRec *block, const CatalogFacts &facts) {
     entries = 0;
   }
   const FinderDetails details = facts.mayHaveCompanion ? ReadFinderDetails(path) : FinderDetails{};
-  const UInt32 modified = ClockCountFromUnix(status.st_mtim.tv_sec);
+  const auto clockCount = [&facts](time_t seconds) {
+    return facts.recentClock != nullptr ? facts.recentClock->Of(seconds)
+                                        : ClockCountFromUnix(seconds);
+  };
+  const UInt32 modified = clockCount(status.st_mtim.tv_sec);
   // Most items were last written in the second they were made: one conversion.
   const time_t createdSeconds = (facts.created ? *facts.created : CreationTime(path, status)).tv_sec;
   const UInt32 created = details.creationDate.value_or(
-      createdSeconds == status.st_mtim.tv_sec ? modified : ClockCountFromUnix(createdSeconds));
-  const UInt16 finderFlags = ImpliedFinderFlags(LastPathComponent(path), status);
+      createdSeconds == status.st_mtim.tv_sec ? modified : clockCount(createdSeconds));
+  const UInt16 finderFlags = ImpliedFinderFlags(NameInPath(path), status);
   SInt8 attributes = IsLocked(status) ? kioFlAttribLockedMask : 0;
   if (IsItemOpen({status.st_dev, status.st_ino})) {
     attributes = static_cast<SInt8>(attributes | kioFlAttribFileOpenMask | kioFlAttribDataOpenMask);
@@ -299,7 +316,7 @@ OSErr vigil::files::FillCatalogInfo(FSCatalogInfoBitmap whichInfo, FSCatalogInfo
   // Finder flags sit at bytes 8-9 of both the file and the folder form.
   UInt16 finderFlags = 0;
   std::memcpy(&finderFlags, info.finderInfo + 8, sizeof finderFlags);
-  finderFlags |= ImpliedFinderFlags(vigil::LastPathComponent(path), status);
+  finderFlags |= ImpliedFinderFlags(NameInPath(path), status);
   std::memcpy(info.finderInfo + 8, &finderFlags, sizeof finderFlags);
   if (isFolder && (whichInfo & kFSCatInfoValence) != 0) {
     if (facts.entries) {

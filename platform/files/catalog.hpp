@@ -18,6 +18,19 @@ enum class ItemCount { kRead, kSkip };
 // ioItemCount are 0 when skipped).
 OSErr GetCatalogRecord(CInfoPBRec *paramBlock, ItemCount count);
 
+// The clock count (local seconds since 1904) of the last instant converted: the
+// items of a tree mostly share the second they were written in, and each
+// conversion asks for the local time offset. One per walk or listing.
+class RecentClockCount {
+ public:
+  UInt32 Of(time_t seconds);
+
+ private:
+  bool known_ = false;
+  time_t seconds_ = 0;
+  UInt32 count_ = 0;
+};
+
 // What is known of an item whose catalog record is to be filled in: its
 // canonical path, lstat status and triple, and what a caller may already have
 // read (creation time, directory ID, entry count) or know (no companion).
@@ -29,6 +42,7 @@ struct CatalogFacts {
   std::optional<SInt32> folderID = std::nullopt;
   std::optional<UInt32> entries = std::nullopt;  // counted when asked for and absent
   bool mayHaveCompanion = true;
+  RecentClockCount *recentClock = nullptr;  // dates converted through it when given
 };
 
 // The record of a located item, in the block's file or folder view. The name

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace vigil::files {
@@ -34,6 +35,19 @@ bool IsVolumeRoot(const std::string &canonical, dev_t device, Volume *volume) {
   if (!found || found->mountPoint != canonical) return false;
   if (volume != nullptr) *volume = *found;
   return true;
+}
+
+// The reference of an item given its slot (nothing: the table is full).
+OSErr RefFromSlot(std::optional<UInt32> slot, const struct stat &status, FSRef *ref) {
+  if (!slot) return memFullErr;
+  RefLayout layout{};
+  std::memcpy(layout.tag, kRefTag, sizeof kRefTag);
+  layout.slot = *slot;
+  layout.device = status.st_dev;
+  layout.inode = status.st_ino;
+  std::memset(ref, 0, sizeof *ref);
+  std::memcpy(ref->hidden, &layout, sizeof layout);
+  return noErr;
 }
 
 }  // namespace
@@ -64,16 +78,15 @@ OSErr CanonicalItemPath(std::string_view absolutePath, std::string *canonical) {
 }
 
 OSErr RefFromCanonicalPath(const std::string &canonical, const struct stat &status, FSRef *ref) {
-  const auto slot = RememberItem({status.st_dev, status.st_ino}, canonical);
-  if (!slot) return memFullErr;
-  RefLayout layout{};
-  std::memcpy(layout.tag, kRefTag, sizeof kRefTag);
-  layout.slot = *slot;
-  layout.device = status.st_dev;
-  layout.inode = status.st_ino;
-  std::memset(ref, 0, sizeof *ref);
-  std::memcpy(ref->hidden, &layout, sizeof layout);
-  return noErr;
+  return RefFromSlot(RememberItem({status.st_dev, status.st_ino}, canonical), status, ref);
+}
+
+OSErr RefFromNameInFolder(SInt32 folderID, std::string_view name, const struct stat &status,
+                          FSRef *ref) {
+  const auto folderSlot = SlotOfFolderID(folderID);
+  if (!folderSlot) return paramErr;
+  return RefFromSlot(RememberItemInFolder({status.st_dev, status.st_ino}, *folderSlot, name),
+                     status, ref);
 }
 
 OSErr RefFromPath(std::string_view path, FSRef *ref, struct stat *status) {

@@ -28,6 +28,12 @@ OSErr RefFromPath(std::string_view path, FSRef *ref, struct stat *status = nullp
 // A reference to an item at a canonical path whose lstat status is known.
 OSErr RefFromCanonicalPath(const std::string &canonical, const struct stat &status, FSRef *ref);
 
+// A reference to an item on a folder's device known by its name in that folder
+// (not a volume's root: paramErr), without its whole path; its path follows the
+// folder's.
+OSErr RefFromNameInFolder(SInt32 folderID, std::string_view name, const struct stat &status,
+                          FSRef *ref);
+
 // The path of a referenced item, checked to be the same item still.
 OSErr PathFromRef(const FSRef *ref, std::string *path, struct stat *status = nullptr);
 

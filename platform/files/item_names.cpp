@@ -100,6 +100,25 @@ std::optional<ino_t> ShortenedNameInode(std::span<const uint8_t> platformName) {
   return static_cast<ino_t>(inode);
 }
 
+void StorePlatformName(std::string_view posixName, ino_t inode, unsigned char *field,
+                       size_t capacity) {
+  // Walks name every item of a tree: a short ASCII name is copied in one pass,
+  // separators exchanged, without a string of its own.
+  if (posixName.size() <= kMaxItemNameLength && posixName.size() < capacity) {
+    size_t length = 0;
+    for (; length < posixName.size(); ++length) {
+      const auto c = static_cast<unsigned char>(posixName[length]);
+      if (c >= 0x80) break;
+      field[length + 1] = c == ':' ? '/' : c == '/' ? ':' : c;
+    }
+    if (length == posixName.size()) {
+      field[0] = static_cast<unsigned char>(length);
+      return;
+    }
+  }
+  StorePascalName(PlatformNameFromPosix(posixName, inode), field, capacity);
+}
+
 void StorePascalName(std::string_view name, unsigned char *field, size_t capacity) {
   const size_t length = std::min({name.size(), capacity - 1, size_t{255}});
   field[0] = static_cast<unsigned char>(length);

@@ -26,6 +26,11 @@ std::string PosixNameFromPlatform(std::span<const uint8_t> platformName);
 // The inode that a shortened platform name carries, if it has that form.
 std::optional<ino_t> ShortenedNameInode(std::span<const uint8_t> platformName);
 
+// The platform name of a POSIX file name, stored as a Pascal string into a field
+// of the given capacity (length byte included).
+void StorePlatformName(std::string_view posixName, ino_t inode, unsigned char *field,
+                       size_t capacity);
+
 // Copies a name into a Pascal string field of the given capacity (length byte included).
 void StorePascalName(std::string_view name, unsigned char *field, size_t capacity);
 

@@ -21,7 +21,9 @@ OSErr ItemStatusAndCreation(const std::string &path, struct stat *status, timesp
 }
 
 OSErr ItemStatusAt(int folderFd, const char *name, struct stat *status, timespec *created) {
-  struct statx extended {};
+  // Filled by the kernel as far as the mask it answers says; walks call this
+  // once for every item, so nothing is cleared twice.
+  struct statx extended;
   if (statx(folderFd, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
             &extended) != 0) {
     return ResultFromErrno(errno);

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vigil::files {
 
@@ -28,10 +29,21 @@ struct ItemRecord {
 // Nothing once every slot is taken.
 std::optional<UInt32> RememberItem(ItemKey key, const std::string &path);
 
+// The same for an item known by its name in a folder that has a slot of its own:
+// the table keeps the folder's slot and the name instead of a whole path, and
+// the item's path follows the folder's.
+std::optional<UInt32> RememberItemInFolder(ItemKey key, UInt32 folderSlot, std::string_view name);
+
 // What the table knows of a slot.
 std::optional<ItemRecord> ItemInSlot(UInt32 slot);
 
 // Directory IDs of folders other than volume roots are slots offset by this.
 inline constexpr SInt32 kFirstFolderID = 16;
+
+// The slot behind a folder's directory ID; nothing for a volume's root.
+inline std::optional<UInt32> SlotOfFolderID(SInt32 dirID) {
+  if (dirID < kFirstFolderID) return std::nullopt;
+  return static_cast<UInt32>(dirID - kFirstFolderID);
+}
 
 }  // namespace vigil::files
