@@ -1,5 +1,6 @@
 #include "lib/hash/hash_table.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "lib/hash/hash_functions.hpp"
@@ -30,25 +31,64 @@ bool Matches(const HashTableNode &node, const void *key, UInt32 keyLength) {
   return nullptr;
 }
 
-// The same search for the default hash function and a key length known here, as
-// for the usual fixed-size keys: hashing and comparing then take a handful of
-// instructions and no call. A lookup is mostly waiting for memory, and short
-// lookups let the processor overlap the waits of several.
-template <UInt32 kLength>
-HashTableNode *FindBinaryKey(HashTable &table, const void *key) {
-  const UInt32 index = vigil::hash::BinaryHash(key, kLength, table.bucketCount);
+// A node's count and key length, adjacent in its header, read in one load.
+struct CountAndLength {
+  UInt32 count;
+  UInt32 keyLength;
+};
+static_assert(offsetof(HashTableNode, keyLength) == offsetof(HashTableNode, count) + sizeof(UInt32));
+
+CountAndLength ReadCountAndLength(const HashTableNode &node) {
+  CountAndLength fields;
+  std::memcpy(&fields, reinterpret_cast<const char *>(&node) + offsetof(HashTableNode, count), sizeof fields);
+  return fields;
+}
+
+// The default hash of a key of one or two 32-bit words, the key taken as one
+// machine word: the exclusive or of its halves does not depend on byte order.
+UInt32 BinaryHashOfWord(UInt64 word) { return UInt32(word) ^ UInt32(word >> 32); }
+UInt32 BinaryHashOfWord(UInt32 word) { return word; }
+
+// The search for a 4- or 8-byte key under the default hash function, the usual
+// fixed-size keys. A lookup in a large table mostly waits for memory, and the
+// processor overlaps the waits of as many lookups as its queues of instructions
+// and loads hold, so each load saved here lets more lookups run at once: the key
+// is read once, a copied key is compared where it sits after the header rather
+// than through the node's pointer, and the count comes with the length. On a
+// match, `count` gets the node's count.
+template <typename Word>
+HashTableNode *FindWordKey(const HashTable &table, Word key, UInt32 &count) {
+  const UInt32 index = BinaryHashOfWord(key) % table.bucketCount;
+  const bool copied = !KeysByReference(table);
   for (HashTableNode *node = table.buckets[index]; node != nullptr; node = node->chainNext) {
-    if (Matches(*node, key, kLength)) return node;
+    const CountAndLength fields = ReadCountAndLength(*node);
+    if (fields.keyLength != sizeof(Word)) continue;
+    const void *stored = copied ? static_cast<const void *>(node + 1) : node->key;
+    if (vigil::memory::Load<Word>(stored) == key) {
+      count = fields.count;
+      return node;
+    }
   }
   return nullptr;
 }
 
-HashTableNode *Find(HashTable &table, const void *key, UInt32 keyLength) {
-  if (table.hashFunction == vigil::hash::HashBinary) {
-    if (keyLength == 8) return FindBinaryKey<8>(table, key);
-    if (keyLength == 4) return FindBinaryKey<4>(table, key);
+bool HashesBinary(const HashTable &table) { return table.hashFunction == vigil::hash::HashBinary; }
+
+// Every search but that of an 8-byte key under the default hash function, kept
+// out of line so that one stays short.
+[[gnu::noinline]] UInt32 SearchAnyKey(HashTable *table, const void *key, UInt32 keyLength, HashTableNode **outNode) {
+  HashTableNode *node = nullptr;
+  UInt32 count = 0;
+  if (table != nullptr && (key != nullptr || keyLength == 0)) {
+    if (keyLength == 4 && HashesBinary(*table)) {
+      node = FindWordKey(*table, vigil::memory::Load<UInt32>(key), count);
+    } else {
+      node = FindAny(*table, key, keyLength);
+      if (node != nullptr) count = node->count;
+    }
   }
-  return FindAny(table, key, keyLength);
+  if (outNode != nullptr) *outNode = node;
+  return count;
 }
 
 }  // namespace
@@ -148,12 +188,12 @@ OSStatus RemoveFromHashTable(HashTable *table, const void *key, UInt32 keyLength
 }
 
 UInt32 SearchHashTable(HashTable *table, const void *key, UInt32 keyLength, HashTableNode **outNode) {
-  if (outNode != nullptr) *outNode = nullptr;
-  if (table == nullptr || (key == nullptr && keyLength > 0)) return 0;
-  HashTableNode *node = Find(*table, key, keyLength);
-  if (node == nullptr) return 0;
+  if (keyLength != 8 || table == nullptr || key == nullptr || !HashesBinary(*table))
+    return SearchAnyKey(table, key, keyLength, outNode);
+  UInt32 count = 0;
+  HashTableNode *node = FindWordKey(*table, vigil::memory::Load<UInt64>(key), count);
   if (outNode != nullptr) *outNode = node;
-  return node->count;
+  return count;
 }
 
 Boolean GetNextHashTableItem(HashTable *table, HashTableNode *node, HashTableNode **outNext) {

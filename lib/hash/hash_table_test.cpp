@@ -168,7 +168,10 @@ TEST(HashTable, EveryBuiltInFunctionWithManyKeysFromAFixedSizeAllocator) {
 
 // Keys of 4 and 8 bytes under the default function take the table's short
 // lookup; mixed with other lengths, copied or by reference, present, removed or
-// never added, every answer must match a plain map's.
+// never added, every answer must match a plain map's. With one bucket every key
+// shares the chain, so the short lookup passes nodes of other lengths, whose
+// copied keys are shorter than the one sought (the sanitizer catches a read past
+// them: the default allocator gives each node its exact size).
 TEST(HashTable, ShortKeyLookupsAgreeWithAMap) {
   std::vector<std::string> keys;
   for (UInt32 i = 0; i < 3000; ++i) {
@@ -178,23 +181,31 @@ TEST(HashTable, ShortKeyLookupsAgreeWithAMap) {
     std::memcpy(key.data(), &bits, length);
     keys.push_back(key);
   }
-  for (UInt32 flags : {0u, UInt32(kHashTableKeysByReference)}) {
-    TablePtr table = Create(flags, 61, kHashFunctionDefault);
-    std::map<std::string, UInt32> counts;
-    for (std::size_t i = 0; i < keys.size(); i += 2) {
-      AddToHashTable(table.get(), keys[i].data(), UInt32(keys[i].size()), nullptr);
-      ++counts[keys[i]];
-    }
-    for (std::size_t i = 0; i < keys.size(); i += 6) {
-      RemoveFromHashTable(table.get(), keys[i].data(), UInt32(keys[i].size()));
-      counts.erase(keys[i]);
-    }
-    for (const std::string &key : keys) {
-      HashTableNode *node = nullptr;
-      const auto found = counts.find(key);
-      const UInt32 want = found == counts.end() ? 0 : found->second;
-      ASSERT_EQ(SearchHashTable(table.get(), key.data(), UInt32(key.size()), &node), want) << key.size();
-      ASSERT_EQ(node != nullptr, want != 0);
+  for (UInt32 buckets : {1u, 61u}) {
+    for (UInt32 flags : {0u, UInt32(kHashTableKeysByReference)}) {
+      const std::size_t step = buckets == 1 ? 7 : 1;  // a long chain: fewer lookups
+      TablePtr table = Create(flags, buckets, kHashFunctionDefault);
+      std::map<std::string, UInt32> counts;
+      for (std::size_t i = 0; i < keys.size(); i += 2) {
+        AddToHashTable(table.get(), keys[i].data(), UInt32(keys[i].size()), nullptr);
+        ++counts[keys[i]];
+      }
+      for (std::size_t i = 0; i < keys.size(); i += 6) {
+        RemoveFromHashTable(table.get(), keys[i].data(), UInt32(keys[i].size()));
+        counts.erase(keys[i]);
+      }
+      for (std::size_t i = 0; i < keys.size(); i += step) {
+        const std::string &key = keys[i];
+        HashTableNode *node = nullptr;
+        const auto found = counts.find(key);
+        const UInt32 want = found == counts.end() ? 0 : found->second;
+        ASSERT_EQ(SearchHashTable(table.get(), key.data(), UInt32(key.size()), &node), want) << key.size();
+        ASSERT_EQ(node != nullptr, want != 0);
+        if (node != nullptr) {
+          ASSERT_EQ(std::string(static_cast<const char *>(node->key), node->keyLength), key);
+          ASSERT_EQ(node->count, want);
+        }
+      }
     }
   }
 }
