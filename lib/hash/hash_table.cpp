@@ -1,6 +1,5 @@
 #include "lib/hash/hash_table.h"
 
-#include <cstddef>
 #include <cstring>
 
 #include "lib/hash/hash_functions.hpp"
@@ -31,19 +30,6 @@ bool Matches(const HashTableNode &node, const void *key, UInt32 keyLength) {
   return nullptr;
 }
 
-// A node's count and key length, adjacent in its header, read in one load.
-struct CountAndLength {
-  UInt32 count;
-  UInt32 keyLength;
-};
-static_assert(offsetof(HashTableNode, keyLength) == offsetof(HashTableNode, count) + sizeof(UInt32));
-
-CountAndLength ReadCountAndLength(const HashTableNode &node) {
-  CountAndLength fields;
-  std::memcpy(&fields, reinterpret_cast<const char *>(&node) + offsetof(HashTableNode, count), sizeof fields);
-  return fields;
-}
-
 // The default hash of a key of one or two 32-bit words, the key taken as one
 // machine word: the exclusive or of its halves does not depend on byte order.
 UInt32 BinaryHashOfWord(UInt64 word) { return UInt32(word) ^ UInt32(word >> 32); }
@@ -51,44 +37,42 @@ UInt32 BinaryHashOfWord(UInt32 word) { return word; }
 
 // The search for a 4- or 8-byte key under the default hash function, the usual
 // fixed-size keys. A lookup in a large table mostly waits for memory, and the
-// processor overlaps the waits of as many lookups as its queues of instructions
-// and loads hold, so each load saved here lets more lookups run at once: the key
-// is read once, a copied key is compared where it sits after the header rather
-// than through the node's pointer, and the count comes with the length. On a
-// match, `count` gets the node's count.
-template <typename Word>
-HashTableNode *FindWordKey(const HashTable &table, Word key, UInt32 &count) {
+// processor overlaps the waits of as many lookups as its queues hold, of loads
+// above all, so every load saved here lets more lookups run at once: the key is
+// read once, and a copied key is compared where it sits after the header rather
+// than through the node's pointer to it.
+template <typename Word, bool kCopied>
+HashTableNode *FindWordKey(const HashTable &table, Word key) {
   const UInt32 index = BinaryHashOfWord(key) % table.bucketCount;
-  const bool copied = !KeysByReference(table);
   for (HashTableNode *node = table.buckets[index]; node != nullptr; node = node->chainNext) {
-    const CountAndLength fields = ReadCountAndLength(*node);
-    if (fields.keyLength != sizeof(Word)) continue;
-    const void *stored = copied ? static_cast<const void *>(node + 1) : node->key;
-    if (vigil::memory::Load<Word>(stored) == key) {
-      count = fields.count;
-      return node;
-    }
+    if (node->keyLength != sizeof(Word)) continue;  // a shorter key must not be read past
+    if (vigil::memory::Load<Word>(kCopied ? static_cast<const void *>(node + 1) : node->key) == key) return node;
   }
   return nullptr;
 }
 
+template <typename Word>
+HashTableNode *FindWordKey(const HashTable &table, const void *key) {
+  const Word word = vigil::memory::Load<Word>(key);
+  return KeysByReference(table) ? FindWordKey<Word, false>(table, word) : FindWordKey<Word, true>(table, word);
+}
+
 bool HashesBinary(const HashTable &table) { return table.hashFunction == vigil::hash::HashBinary; }
 
-// Every search but that of an 8-byte key under the default hash function, kept
-// out of line so that one stays short.
-[[gnu::noinline]] UInt32 SearchAnyKey(HashTable *table, const void *key, UInt32 keyLength, HashTableNode **outNode) {
-  HashTableNode *node = nullptr;
-  UInt32 count = 0;
-  if (table != nullptr && (key != nullptr || keyLength == 0)) {
-    if (keyLength == 4 && HashesBinary(*table)) {
-      node = FindWordKey(*table, vigil::memory::Load<UInt32>(key), count);
-    } else {
-      node = FindAny(*table, key, keyLength);
-      if (node != nullptr) count = node->count;
-    }
-  }
+UInt32 Answer(HashTableNode *node, HashTableNode **outNode) {
   if (outNode != nullptr) *outNode = node;
-  return count;
+  return node != nullptr ? node->count : 0;
+}
+
+// Every search but that of a copied 8-byte key under the default hash function,
+// kept out of line so that one stays short.
+[[gnu::noinline]] UInt32 SearchAnyKey(HashTable *table, const void *key, UInt32 keyLength, HashTableNode **outNode) {
+  if (table == nullptr || (key == nullptr && keyLength > 0)) return Answer(nullptr, outNode);
+  if (HashesBinary(*table)) {
+    if (keyLength == 8) return Answer(FindWordKey<UInt64>(*table, key), outNode);
+    if (keyLength == 4) return Answer(FindWordKey<UInt32>(*table, key), outNode);
+  }
+  return Answer(FindAny(*table, key, keyLength), outNode);
 }
 
 }  // namespace
@@ -188,12 +172,15 @@ OSStatus RemoveFromHashTable(HashTable *table, const void *key, UInt32 keyLength
 }
 
 UInt32 SearchHashTable(HashTable *table, const void *key, UInt32 keyLength, HashTableNode **outNode) {
-  if (keyLength != 8 || table == nullptr || key == nullptr || !HashesBinary(*table))
-    return SearchAnyKey(table, key, keyLength, outNode);
-  UInt32 count = 0;
-  HashTableNode *node = FindWordKey(*table, vigil::memory::Load<UInt64>(key), count);
-  if (outNode != nullptr) *outNode = node;
-  return count;
+  // A copied 8-byte key under the default function takes the short path. The
+  // tests are apart so that each stays a predicted branch: combined, they would
+  // be computed in full on every call.
+  bool shortPath = keyLength == 8;
+  if (shortPath) [[likely]] shortPath = table != nullptr;
+  if (shortPath) [[likely]] shortPath = key != nullptr;
+  if (shortPath) [[likely]] shortPath = HashesBinary(*table) && !KeysByReference(*table);
+  if (!shortPath) [[unlikely]] return SearchAnyKey(table, key, keyLength, outNode);
+  return Answer(FindWordKey<UInt64, true>(*table, vigil::memory::Load<UInt64>(key)), outNode);
 }
 
 Boolean GetNextHashTableItem(HashTable *table, HashTableNode *node, HashTableNode **outNext) {
