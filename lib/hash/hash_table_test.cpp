@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "lib/hash/hash_functions.hpp"
 #include "platform/core/result_codes.h"
 #include "platform/memory/zone_limit.hpp"
 #include "platform/memory/zones.h"
@@ -43,7 +42,7 @@ std::vector<std::string> Keys(HashTable *table) {
 TEST(HashTable, CountsAddsAndRemovesWholeNodes) {
   TablePtr table = Create(0, 0, kHashFunctionDefault);
   EXPECT_EQ(table->bucketCount, 101u);
-  EXPECT_EQ(table->hashFunction, &vigil::hash::HashBinary);
+  EXPECT_EQ(table->hashFunction, Create(0, 0, kHashFunctionBinary)->hashFunction);
   const std::string key = "8bytekey";
   EXPECT_EQ(Add(table.get(), key), 0u);
   EXPECT_EQ(Add(table.get(), key), 2u);
@@ -106,31 +105,34 @@ TEST(HashTable, KeysByReferenceOrCopied) {
   EXPECT_EQ(GetHashTableNodeSize(8), 8 + sizeof(HashTableNode));
 }
 
+// A built-in function, reached as callers reach it: through its selector.
+UInt32 HashWith(HashFunction selector, UInt32 buckets, const void *key, UInt32 keyLength) {
+  TablePtr table = Create(0, buckets, selector);
+  return table->hashFunction(table->hashContext, table.get(), key, keyLength);
+}
+
 TEST(HashFunctions, KnownBuckets) {
-  HashTable table{};
-  table.bucketCount = 101;
   const UInt8 text[] = {1, 2};
-  EXPECT_EQ(vigil::hash::HashText(nullptr, &table, text, 2), 28u);
+  EXPECT_EQ(HashWith(kHashFunctionText, 101, text, 2), 28u);
   UInt32 words[2] = {0, 0};
   std::memcpy(words, "\x00\x00\x00\x05\x07\x09", 6);
   UInt32 first = words[0];
-  EXPECT_EQ(vigil::hash::HashBinary(nullptr, &table, words, 6), (first ^ 7u ^ 9u) % 101);
+  EXPECT_EQ(HashWith(kHashFunctionBinary, 101, words, 6), (first ^ 7u ^ 9u) % 101);
   UInt32 value = 3;
-  EXPECT_EQ(vigil::hash::HashInteger(nullptr, &table, &value, 4), 3u * 16161 % 101);
-  EXPECT_EQ(vigil::hash::HashInteger(nullptr, &table, "\x03", 1), 3u * 16161 % 101);  // short key: not read past
+  EXPECT_EQ(HashWith(kHashFunctionInteger, 101, &value, 4), 3u * 16161 % 101);
+  EXPECT_EQ(HashWith(kHashFunctionInteger, 101, "\x03", 1), 3u * 16161 % 101);  // short key: not read past
   // PJW of "abcdefgh": the high nibble folds back in once the hash is wide enough.
   UInt32 h = 0;
   for (char c : std::string("abcdefgh")) {
     h = (h << 4) + UInt8(c);
     if (UInt32 g = h & 0xF0000000u) h = (h ^ (g >> 24)) ^ g;
   }
-  EXPECT_EQ(vigil::hash::HashPJW(nullptr, &table, "abcdefgh", 8), h % 101);
+  EXPECT_EQ(HashWith(kHashFunctionPJW, 101, "abcdefgh", 8), h % 101);
   // h = 2, then a = 31415 × 27183 mod 100 = 45 and h = (45 × 2 + 3) mod 101.
-  EXPECT_EQ(vigil::hash::HashUniversal(nullptr, &table, "\x02\x03", 2), 93u);
-  for (auto function : {vigil::hash::HashText, vigil::hash::HashUniversal, vigil::hash::HashPJW, vigil::hash::HashBinary})
-    EXPECT_EQ(function(nullptr, &table, "", 0), 0u);
-  table.bucketCount = 1;
-  EXPECT_EQ(vigil::hash::HashUniversal(nullptr, &table, "abc", 3), 0u);
+  EXPECT_EQ(HashWith(kHashFunctionUniversal, 101, "\x02\x03", 2), 93u);
+  for (HashFunction selector : {kHashFunctionText, kHashFunctionUniversal, kHashFunctionPJW, kHashFunctionBinary})
+    EXPECT_EQ(HashWith(selector, 101, "", 0), 0u);
+  EXPECT_EQ(HashWith(kHashFunctionUniversal, 1, "abc", 3), 0u);
 }
 
 UInt32 OutOfRangeHash(void *, HashTable *table, const void *, UInt32 keyLength) {
