@@ -103,11 +103,14 @@ void InsertUnorderedMap(benchmark::State &state) {
 }
 
 void LookupVigil(benchmark::State &state) {
-  VigilTable table;
-  table.AddAll();
+  VigilTable vigil;
+  vigil.AddAll();
+  // Held in a local, as a caller would: read through the holder, whose address
+  // escapes, the pointer would be loaded again around every call.
+  HashTable *const table = vigil.table;
   for (auto _ : state) {
     UInt64 found = 0;
-    for (const UInt64 &key : Keys()) found += SearchHashTable(table.table, &key, 8, nullptr);
+    for (const UInt64 &key : Keys()) found += SearchHashTable(table, &key, 8, nullptr);
     benchmark::DoNotOptimize(found);
   }
   state.SetItemsProcessed(state.iterations() * kKeys);

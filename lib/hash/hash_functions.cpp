@@ -47,8 +47,17 @@ UInt32 HashPJW(void *, HashTable *table, const void *key, UInt32 keyLength) {
   return h % table->bucketCount;
 }
 
+// The exclusive or of the key's whole 32-bit words, then of its remaining bytes.
 UInt32 HashBinary(void *, HashTable *table, const void *key, UInt32 keyLength) {
-  return BinaryHash(key, keyLength, table->bucketCount);
+  UInt32 h = 0;
+  const UInt32 words = keyLength / 4;
+  for (UInt32 i = 0; i < words; ++i) {
+    UInt32 word;
+    std::memcpy(&word, Bytes(key) + 4 * i, 4);
+    h ^= word;
+  }
+  for (UInt32 i = 4 * words; i < keyLength; ++i) h ^= Bytes(key)[i];
+  return h % table->bucketCount;
 }
 
 HashFunction ResolveHashFunction(HashFunction selectorOrFunction) {

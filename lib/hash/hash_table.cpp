@@ -30,25 +30,49 @@ bool Matches(const HashTableNode &node, const void *key, UInt32 keyLength) {
   return nullptr;
 }
 
-// The same search for the default hash function and a key length known here, as
-// for the usual fixed-size keys: hashing and comparing then take a handful of
-// instructions and no call. A lookup is mostly waiting for memory, and short
-// lookups let the processor overlap the waits of several.
-template <UInt32 kLength>
-HashTableNode *FindBinaryKey(HashTable &table, const void *key) {
-  const UInt32 index = vigil::hash::BinaryHash(key, kLength, table.bucketCount);
+// The default hash of a key of one or two 32-bit words, the key taken as one
+// machine word: the exclusive or of its halves does not depend on byte order.
+UInt32 BinaryHashOfWord(UInt64 word) { return UInt32(word) ^ UInt32(word >> 32); }
+UInt32 BinaryHashOfWord(UInt32 word) { return word; }
+
+// The search for a 4- or 8-byte key under the default hash function, the usual
+// fixed-size keys. A lookup in a large table mostly waits for memory, and the
+// processor overlaps the waits of as many lookups as its queues hold, of loads
+// above all, so every load saved here lets more lookups run at once: the key is
+// read once, and a copied key is compared where it sits after the header rather
+// than through the node's pointer to it.
+template <typename Word, bool kCopied>
+HashTableNode *FindWordKey(const HashTable &table, Word key) {
+  const UInt32 index = BinaryHashOfWord(key) % table.bucketCount;
   for (HashTableNode *node = table.buckets[index]; node != nullptr; node = node->chainNext) {
-    if (Matches(*node, key, kLength)) return node;
+    if (node->keyLength != sizeof(Word)) continue;  // a shorter key must not be read past
+    if (vigil::memory::Load<Word>(kCopied ? static_cast<const void *>(node + 1) : node->key) == key) return node;
   }
   return nullptr;
 }
 
-HashTableNode *Find(HashTable &table, const void *key, UInt32 keyLength) {
-  if (table.hashFunction == vigil::hash::HashBinary) {
-    if (keyLength == 8) return FindBinaryKey<8>(table, key);
-    if (keyLength == 4) return FindBinaryKey<4>(table, key);
+template <typename Word>
+HashTableNode *FindWordKey(const HashTable &table, const void *key) {
+  const Word word = vigil::memory::Load<Word>(key);
+  return KeysByReference(table) ? FindWordKey<Word, false>(table, word) : FindWordKey<Word, true>(table, word);
+}
+
+bool HashesBinary(const HashTable &table) { return table.hashFunction == vigil::hash::HashBinary; }
+
+UInt32 Answer(HashTableNode *node, HashTableNode **outNode) {
+  if (outNode != nullptr) *outNode = node;
+  return node != nullptr ? node->count : 0;
+}
+
+// Every search but that of a copied 8-byte key under the default hash function,
+// kept out of line so that one stays short.
+[[gnu::noinline]] UInt32 SearchAnyKey(HashTable *table, const void *key, UInt32 keyLength, HashTableNode **outNode) {
+  if (table == nullptr || (key == nullptr && keyLength > 0)) return Answer(nullptr, outNode);
+  if (HashesBinary(*table)) {
+    if (keyLength == 8) return Answer(FindWordKey<UInt64>(*table, key), outNode);
+    if (keyLength == 4) return Answer(FindWordKey<UInt32>(*table, key), outNode);
   }
-  return FindAny(table, key, keyLength);
+  return Answer(FindAny(*table, key, keyLength), outNode);
 }
 
 }  // namespace
@@ -148,12 +172,15 @@ OSStatus RemoveFromHashTable(HashTable *table, const void *key, UInt32 keyLength
 }
 
 UInt32 SearchHashTable(HashTable *table, const void *key, UInt32 keyLength, HashTableNode **outNode) {
-  if (outNode != nullptr) *outNode = nullptr;
-  if (table == nullptr || (key == nullptr && keyLength > 0)) return 0;
-  HashTableNode *node = Find(*table, key, keyLength);
-  if (node == nullptr) return 0;
-  if (outNode != nullptr) *outNode = node;
-  return node->count;
+  // A copied 8-byte key under the default function takes the short path. The
+  // tests are apart so that each stays a predicted branch: combined, they would
+  // be computed in full on every call.
+  bool shortPath = keyLength == 8;
+  if (shortPath) [[likely]] shortPath = table != nullptr;
+  if (shortPath) [[likely]] shortPath = key != nullptr;
+  if (shortPath) [[likely]] shortPath = HashesBinary(*table) && !KeysByReference(*table);
+  if (!shortPath) [[unlikely]] return SearchAnyKey(table, key, keyLength, outNode);
+  return Answer(FindWordKey<UInt64, true>(*table, vigil::memory::Load<UInt64>(key)), outNode);
 }
 
 Boolean GetNextHashTableItem(HashTable *table, HashTableNode *node, HashTableNode **outNext) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "lib/hash/hash_functions.hpp"
 #include "platform/core/result_codes.h"
 #include "platform/memory/zone_limit.hpp"
 #include "platform/memory/zones.h"
@@ -43,7 +42,7 @@ std::vector<std::string> Keys(HashTable *table) {
 TEST(HashTable, CountsAddsAndRemovesWholeNodes) {
   TablePtr table = Create(0, 0, kHashFunctionDefault);
   EXPECT_EQ(table->bucketCount, 101u);
-  EXPECT_EQ(table->hashFunction, &vigil::hash::HashBinary);
+  EXPECT_EQ(table->hashFunction, Create(0, 0, kHashFunctionBinary)->hashFunction);
   const std::string key = "8bytekey";
   EXPECT_EQ(Add(table.get(), key), 0u);
   EXPECT_EQ(Add(table.get(), key), 2u);
@@ -106,31 +105,34 @@ TEST(HashTable, KeysByReferenceOrCopied) {
   EXPECT_EQ(GetHashTableNodeSize(8), 8 + sizeof(HashTableNode));
 }
 
+// A built-in function, reached as callers reach it: through its selector.
+UInt32 HashWith(HashFunction selector, UInt32 buckets, const void *key, UInt32 keyLength) {
+  TablePtr table = Create(0, buckets, selector);
+  return table->hashFunction(table->hashContext, table.get(), key, keyLength);
+}
+
 TEST(HashFunctions, KnownBuckets) {
-  HashTable table{};
-  table.bucketCount = 101;
   const UInt8 text[] = {1, 2};
-  EXPECT_EQ(vigil::hash::HashText(nullptr, &table, text, 2), 28u);
+  EXPECT_EQ(HashWith(kHashFunctionText, 101, text, 2), 28u);
   UInt32 words[2] = {0, 0};
   std::memcpy(words, "\x00\x00\x00\x05\x07\x09", 6);
   UInt32 first = words[0];
-  EXPECT_EQ(vigil::hash::HashBinary(nullptr, &table, words, 6), (first ^ 7u ^ 9u) % 101);
+  EXPECT_EQ(HashWith(kHashFunctionBinary, 101, words, 6), (first ^ 7u ^ 9u) % 101);
   UInt32 value = 3;
-  EXPECT_EQ(vigil::hash::HashInteger(nullptr, &table, &value, 4), 3u * 16161 % 101);
-  EXPECT_EQ(vigil::hash::HashInteger(nullptr, &table, "\x03", 1), 3u * 16161 % 101);  // short key: not read past
+  EXPECT_EQ(HashWith(kHashFunctionInteger, 101, &value, 4), 3u * 16161 % 101);
+  EXPECT_EQ(HashWith(kHashFunctionInteger, 101, "\x03", 1), 3u * 16161 % 101);  // short key: not read past
   // PJW of "abcdefgh": the high nibble folds back in once the hash is wide enough.
   UInt32 h = 0;
   for (char c : std::string("abcdefgh")) {
     h = (h << 4) + UInt8(c);
     if (UInt32 g = h & 0xF0000000u) h = (h ^ (g >> 24)) ^ g;
   }
-  EXPECT_EQ(vigil::hash::HashPJW(nullptr, &table, "abcdefgh", 8), h % 101);
+  EXPECT_EQ(HashWith(kHashFunctionPJW, 101, "abcdefgh", 8), h % 101);
   // h = 2, then a = 31415 × 27183 mod 100 = 45 and h = (45 × 2 + 3) mod 101.
-  EXPECT_EQ(vigil::hash::HashUniversal(nullptr, &table, "\x02\x03", 2), 93u);
-  for (auto function : {vigil::hash::HashText, vigil::hash::HashUniversal, vigil::hash::HashPJW, vigil::hash::HashBinary})
-    EXPECT_EQ(function(nullptr, &table, "", 0), 0u);
-  table.bucketCount = 1;
-  EXPECT_EQ(vigil::hash::HashUniversal(nullptr, &table, "abc", 3), 0u);
+  EXPECT_EQ(HashWith(kHashFunctionUniversal, 101, "\x02\x03", 2), 93u);
+  for (HashFunction selector : {kHashFunctionText, kHashFunctionUniversal, kHashFunctionPJW, kHashFunctionBinary})
+    EXPECT_EQ(HashWith(selector, 101, "", 0), 0u);
+  EXPECT_EQ(HashWith(kHashFunctionUniversal, 1, "abc", 3), 0u);
 }
 
 UInt32 OutOfRangeHash(void *, HashTable *table, const void *, UInt32 keyLength) {
@@ -168,7 +170,10 @@ TEST(HashTable, EveryBuiltInFunctionWithManyKeysFromAFixedSizeAllocator) {
 
 // Keys of 4 and 8 bytes under the default function take the table's short
 // lookup; mixed with other lengths, copied or by reference, present, removed or
-// never added, every answer must match a plain map's.
+// never added, every answer must match a plain map's. With one bucket every key
+// shares the chain, so the short lookup passes nodes of other lengths, whose
+// copied keys are shorter than the one sought (the sanitizer catches a read past
+// them: the default allocator gives each node its exact size).
 TEST(HashTable, ShortKeyLookupsAgreeWithAMap) {
   std::vector<std::string> keys;
   for (UInt32 i = 0; i < 3000; ++i) {
@@ -178,23 +183,31 @@ TEST(HashTable, ShortKeyLookupsAgreeWithAMap) {
     std::memcpy(key.data(), &bits, length);
     keys.push_back(key);
   }
-  for (UInt32 flags : {0u, UInt32(kHashTableKeysByReference)}) {
-    TablePtr table = Create(flags, 61, kHashFunctionDefault);
-    std::map<std::string, UInt32> counts;
-    for (std::size_t i = 0; i < keys.size(); i += 2) {
-      AddToHashTable(table.get(), keys[i].data(), UInt32(keys[i].size()), nullptr);
-      ++counts[keys[i]];
-    }
-    for (std::size_t i = 0; i < keys.size(); i += 6) {
-      RemoveFromHashTable(table.get(), keys[i].data(), UInt32(keys[i].size()));
-      counts.erase(keys[i]);
-    }
-    for (const std::string &key : keys) {
-      HashTableNode *node = nullptr;
-      const auto found = counts.find(key);
-      const UInt32 want = found == counts.end() ? 0 : found->second;
-      ASSERT_EQ(SearchHashTable(table.get(), key.data(), UInt32(key.size()), &node), want) << key.size();
-      ASSERT_EQ(node != nullptr, want != 0);
+  for (UInt32 buckets : {1u, 61u}) {
+    for (UInt32 flags : {0u, UInt32(kHashTableKeysByReference)}) {
+      const std::size_t step = buckets == 1 ? 7 : 1;  // a long chain: fewer lookups
+      TablePtr table = Create(flags, buckets, kHashFunctionDefault);
+      std::map<std::string, UInt32> counts;
+      for (std::size_t i = 0; i < keys.size(); i += 2) {
+        AddToHashTable(table.get(), keys[i].data(), UInt32(keys[i].size()), nullptr);
+        ++counts[keys[i]];
+      }
+      for (std::size_t i = 0; i < keys.size(); i += 6) {
+        RemoveFromHashTable(table.get(), keys[i].data(), UInt32(keys[i].size()));
+        counts.erase(keys[i]);
+      }
+      for (std::size_t i = 0; i < keys.size(); i += step) {
+        const std::string &key = keys[i];
+        HashTableNode *node = nullptr;
+        const auto found = counts.find(key);
+        const UInt32 want = found == counts.end() ? 0 : found->second;
+        ASSERT_EQ(SearchHashTable(table.get(), key.data(), UInt32(key.size()), &node), want) << key.size();
+        ASSERT_EQ(node != nullptr, want != 0);
+        if (node != nullptr) {
+          ASSERT_EQ(std::string(static_cast<const char *>(node->key), node->keyLength), key);
+          ASSERT_EQ(node->count, want);
+        }
+      }
     }
   }
 }
