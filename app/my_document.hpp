@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/document_outlets.hpp"
-#include "app/folder_change_hints.hpp"
+#include "platform/files/folder_change_hints.hpp"
 #include "app/folder_snapshot.hpp"
 #include "app/watch_history.hpp"
 #include "platform/core/base_types.h"
@@ -178,7 +178,7 @@ class MyDocument : public desktop::Document {
   std::optional<FolderSnapshot> mLastCheckContents;
   // Which entries changed since, on a local folder, and when (uptime seconds)
   // the folder's entries were last all read.
-  FolderChangeHints mContentHints;
+  files::FolderChangeHints mContentHints;
   UInt32 mContentsAllReadAt = 0;
   DocBool mContentsWereDifferent = 0;
   ContentChangeLog mContentChanges;

@@ -1,14 +1,14 @@
 // The names of a folder's entries that changed since the last look, from the
-// kernel's change notices (inotify). A contents check uses them to read the
-// status of those entries only, rather than of every entry of a large folder.
+// kernel's change notices (inotify), so that a watch can read the status of
+// those entries only rather than of every entry of a large folder.
 //
-// The notices only narrow what a check reads; they are trusted only where they
-// are complete: on a local file system (no notices come from other machines),
-// while the watch is on the very folder examined, and while the kernel's queue
-// has not overflowed. Some changes carry no notice to the folder's watch
-// (writes through a memory map, writes through a hard link in another folder),
-// which is why the snapshot reads its folders and linked files at every check
-// and its caller still reads the whole folder now and then.
+// The notices only narrow what is read again; they are complete only on a
+// local file system (no notices come from other machines), while the watch is
+// on the very folder examined, and while the kernel's queue has not
+// overflowed. Some changes carry no notice to the folder's watch: changes
+// inside a subfolder, writes through a hard link in another folder, writes
+// through a memory map until the file is unmapped. Callers read such entries
+// at every look and the whole folder now and then.
 #pragma once
 
 #include <sys/types.h>
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace vigil::app {
+namespace vigil::files {
 
 class FolderChangeHints {
  public:
@@ -47,4 +47,4 @@ class FolderChangeHints {
   bool trusted_ = false;
 };
 
-}  // namespace vigil::app
+}  // namespace vigil::files

@@ -1,4 +1,4 @@
-#include "app/folder_change_hints.hpp"
+#include "platform/files/folder_change_hints.hpp"
 
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace vigil::app {
+namespace vigil::files {
 namespace {
 
 // Every change to an entry's name, contents, size, times or inode; and the
@@ -72,4 +72,4 @@ bool FolderChangeHints::Collect(std::vector<std::string> *names) {
   return trusted_;
 }
 
-}  // namespace vigil::app
+}  // namespace vigil::files
