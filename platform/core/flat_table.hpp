@@ -23,15 +23,24 @@ class FlatTable {
   }
 
   // Stores a value for a key not yet in the table; a key already there keeps
-  // its value. Answers the value stored.
+  // its value. Answers the value stored. One walk along the probe run finds
+  // the key or the empty slot it goes in.
   Value &Add(const Key &key, Value value) {
-    if (Value *present = Find(key)) return *present;
+    Reserve(count_ + 1);
+    std::size_t i = Home(key);
+    for (; slots_[i].used; i = Next(i)) {
+      if (slots_[i].key == key) return slots_[i].value;
+    }
+    return Fill(i, key, std::move(value));
+  }
+
+  // Stores a value for a key the caller knows is not in the table, without
+  // comparing keys on the way.
+  Value &Insert(const Key &key, Value value) {
     Reserve(count_ + 1);
     std::size_t i = Home(key);
     while (slots_[i].used) i = Next(i);
-    slots_[i] = {key, std::move(value), true};
-    ++count_;
-    return slots_[i].value;
+    return Fill(i, key, std::move(value));
   }
 
   void Remove(const Key &key) {
@@ -66,7 +75,7 @@ class FlatTable {
     for (std::size_t s = size; s > 1; s >>= 1) --shift_;
     count_ = 0;
     for (Slot &slot : old) {
-      if (slot.used) Add(slot.key, std::move(slot.value));
+      if (slot.used) Insert(slot.key, std::move(slot.value));
     }
   }
 
@@ -90,6 +99,12 @@ class FlatTable {
     Value value{};
     bool used = false;
   };
+
+  Value &Fill(std::size_t i, const Key &key, Value value) {
+    slots_[i] = {key, std::move(value), true};
+    ++count_;
+    return slots_[i].value;
+  }
 
   // Fibonacci hashing: the high bits of the product, so that keys whose hash
   // varies only in its high or low bits (addresses, packed numbers) spread.

@@ -36,6 +36,9 @@ struct Resource {
   bool loaded = false;      // the handle holds the data
   bool added = false;       // new since the file was read: no stored data yet
 
+  // Whether the handle it was given is still the resource's: its holder may
+  // have disposed of it, or unmarked it as a resource.
+  bool HoldsHandle() const;
   std::span<const uint8_t> StoredData() const;
   // What a write stores now: the handle's bytes when changed in memory, else
   // the stored data.
@@ -112,36 +115,34 @@ class ResourceState {
   // The files a chain lookup searches: the current one and those opened before.
   std::vector<ResourceFile *> SearchOrder();
 
-  // The resource a handle belongs to; null for any other handle.
+  // The resource a handle belongs to; null for any other handle. The memory
+  // layer keeps each handle's holder, so a handle its holder disposed of, or
+  // unmarked as a resource, belongs to none.
   Resource *Owner(Handle h);
   // Gives the resource a handle (empty, or loaded when `loadData`); memFullErr
   // when none can be had.
   OSErr Attach(Resource &resource, bool loadData);
   OSErr LoadData(Resource &resource);
-  // Makes a caller's handle the handle of a new resource (loaded).
+  // Makes a caller's handle, belonging to no resource, the handle of a new
+  // resource (loaded).
   void Adopt(Resource &resource, Handle h);
   // Forgets a resource's handle, leaving it an ordinary handle.
   void Forget(Resource &resource);
   // Forgets a resource's handle and disposes of it.
   void Dispose(Resource &resource);
-  // ReleaseResource for a handle not removed: the resource's changed data kept,
-  // its handle disposed of; resNotFound for a handle of no resource.
+  // ReleaseResource: the resource's changed data kept and its handle disposed
+  // of, or a removed resource's handle disposed of; resNotFound for a handle
+  // of no resource.
   OSErr Release(Handle h);
-  // A handle of a removed resource, kept so that releasing it disposes of it.
+  // Leaves a removed resource's handle marked as a resource, so that releasing
+  // it disposes of it.
   void KeepRemoved(Resource &resource);
-  bool TakeRemoved(Handle h);
 
   // Reads an item's fork into a new file of the chain (made current).
   OSErr Open(const std::string &path, bool writable, SInt16 *refNum);
   // Writes a file's changes: the fork rebuilt and stored atomically.
   OSErr Update(ResourceFile &file);
   OSErr Close(SInt16 refNum);
-
- private:
-  void Claim(Resource &resource, Handle h, bool fresh);
-
-  FlatTable<Handle, Resource *> owners_;
-  FlatTable<Handle, bool> removed_;
 };
 
 // Records a call's result for ResError and answers it.
