@@ -27,9 +27,13 @@ void ChangeState(Handle h, Change change) {
 
 Handle vigil::platform::memory::NewHandleHolding(std::span<const uint8_t> bytes, void *owner) {
   auto &state = MemoryState::Get();
-  auto lock = state.Lock();
-  Handle h = state.NewHandleIn(*state.current, static_cast<Size>(bytes.size()), false,
-                               kHandleStateResource, owner);
+  Handle h = nullptr;
+  {
+    auto lock = state.Lock();
+    h = state.NewHandleIn(*state.current, static_cast<Size>(bytes.size()), false,
+                          kHandleStateResource, owner);
+  }
+  // No one else has the new handle yet: the bytes are copied outside the lock.
   if (h != nullptr && !bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
   return h;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/core/result_codes.h"
@@ -228,6 +229,32 @@ TEST(Handles, EveryHandleIsKnownAndNoAddressBesideOne) {
     ASSERT_EQ(MemError(), i % 2 == 0 ? memWZErr : noErr) << i;
   }
   for (size_t i = 1; i < handles.size(); i += 2) DisposeHandle(handles[i]);
+}
+
+// Threads making, growing and disposing of handles at once each find their own
+// handles whole: the Memory Manager's records are changed by one at a time.
+TEST(Handles, ThreadsWorkingAtOnceKeepTheirOwnHandles) {
+  auto work = [](char mark, int *failures) {
+    for (int round = 0; round < 200; ++round) {
+      std::vector<Handle> handles;
+      for (Size i = 1; i <= 20; ++i) {
+        Handle h = NewHandle(i);
+        std::memset(*h, mark, static_cast<size_t>(i));
+        handles.push_back(h);
+      }
+      for (Handle h : handles) {
+        const Size size = GetHandleSize(h);
+        SetHandleSize(h, size * 40);  // moves
+        for (Size i = 0; i < size; ++i) *failures += (*h)[i] != mark;
+        DisposeHandle(h);
+      }
+    }
+  };
+  std::vector<int> failures(4);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) threads.emplace_back(work, static_cast<char>('a' + t), &failures[t]);
+  for (std::thread &thread : threads) thread.join();
+  EXPECT_EQ(failures, std::vector<int>(4));
 }
 
 }  // namespace

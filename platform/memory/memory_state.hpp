@@ -11,6 +11,7 @@
 #include "platform/core/base_types.h"
 #include "platform/core/flat_table.hpp"
 #include "platform/memory/handle_records.hpp"
+#include "platform/memory/memory_lock.hpp"
 #include "platform/memory/zones.h"
 
 // A zone is a name and its accounting; blocks themselves come from the C heap.
@@ -33,7 +34,7 @@ class MemoryState {
     static MemoryState state;
     return state;
   }
-  std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
+  std::unique_lock<MemoryLock> Lock() { return std::unique_lock(lock_); }
 
   Zone application;
   Zone temporary;
@@ -68,7 +69,7 @@ class MemoryState {
   void BlockAdded(HandleRecord &record);
   void BlockRemoved(Ptr block);
 
-  std::mutex mutex_;
+  MemoryLock lock_;
   HandleRecords records_;
   // Handles by the address of their block, for the few callers that go from a
   // block back to its handle: built at the first such call, kept from then on,
