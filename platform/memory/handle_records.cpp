@@ -34,24 +34,11 @@ void HandleRecords::Free(HandleRecord &record) {
   free_.push_back(&record);
 }
 
-HandleRecord *HandleRecords::Find(Handle h) {
-  const auto address = reinterpret_cast<uintptr_t>(h);
-  // The newest block is the largest and holds most handles: it is tried first.
-  const Block *block = newest_;
-  if (block == nullptr) return nullptr;
-  if (address - block->Start() >= block->count * sizeof(HandleRecord)) {
-    const auto after = std::upper_bound(
-        blocks_.begin(), blocks_.end(), address,
-        [](uintptr_t start, const Block &other) { return start < other.Start(); });
-    if (after == blocks_.begin()) return nullptr;
-    block = &*std::prev(after);
-  }
-  const uintptr_t offset = address - block->Start();
-  if (offset % sizeof(HandleRecord) != 0 || offset >= block->count * sizeof(HandleRecord)) {
-    return nullptr;
-  }
-  HandleRecord &record = block->records[offset / sizeof(HandleRecord)];
-  return record.zone != nullptr ? &record : nullptr;
+const HandleRecords::Block *HandleRecords::OlderBlockOf(uintptr_t address) const {
+  const auto after = std::upper_bound(
+      blocks_.begin(), blocks_.end(), address,
+      [](uintptr_t start, const Block &block) { return start < block.Start(); });
+  return after == blocks_.begin() ? nullptr : &*std::prev(after);
 }
 
 }  // namespace vigil::platform::memory

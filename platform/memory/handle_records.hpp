@@ -16,7 +16,9 @@ struct Zone;
 
 namespace vigil::platform::memory {
 
-struct HandleRecord {
+// A cache line each: a record is read whole in one, and finding a record from
+// an address is a shift rather than a division.
+struct alignas(64) HandleRecord {
   Ptr master = nullptr;  // first field: a handle is this field's address
   Size size = 0;         // bytes the caller sees
   Size capacity = 0;     // bytes the block holds; growth up to it stays in place
@@ -36,7 +38,22 @@ class HandleRecords {
   void Free(HandleRecord &record);
   // The record in use whose master pointer `h` points to; null for any other
   // address.
-  HandleRecord *Find(Handle h);
+  HandleRecord *Find(Handle h) {
+    const auto address = reinterpret_cast<uintptr_t>(h);
+    // The newest block is the largest and holds most handles: it is tried first.
+    const Block *block = newest_;
+    if (block == nullptr) return nullptr;
+    if (address - block->Start() >= block->count * sizeof(HandleRecord)) {
+      block = OlderBlockOf(address);
+      if (block == nullptr) return nullptr;
+    }
+    const uintptr_t offset = address - block->Start();
+    if (offset % sizeof(HandleRecord) != 0 || offset >= block->count * sizeof(HandleRecord)) {
+      return nullptr;
+    }
+    HandleRecord &record = block->records[offset / sizeof(HandleRecord)];
+    return record.zone != nullptr ? &record : nullptr;
+  }
 
   template <typename Visit>
   void ForEach(Visit visit) {
@@ -53,6 +70,9 @@ class HandleRecords {
     size_t count = 0;
     uintptr_t Start() const { return reinterpret_cast<uintptr_t>(records.get()); }
   };
+
+  // The block that starts last at or before an address; null when none does.
+  const Block *OlderBlockOf(uintptr_t address) const;
 
   // In order of address, so that finding a handle's block is a binary search;
   // blocks grow in size, so that there are few of them.

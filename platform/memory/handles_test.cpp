@@ -218,7 +218,7 @@ TEST(Handles, EveryHandleIsKnownAndNoAddressBesideOne) {
   for (Size i = 0; i < 3000; ++i) ASSERT_EQ(GetHandleSize(handles[i]), i % 7) << i;
   for (Handle h : {handles.front(), handles[1500], handles.back()}) {
     char *address = reinterpret_cast<char *>(h);
-    for (const ptrdiff_t offset : {1, 8, -8, 4096}) {
+    for (const ptrdiff_t offset : {1, 8, -8, 24, 4100}) {
       GetHandleSize(reinterpret_cast<Handle>(address + offset));
       EXPECT_EQ(MemError(), memWZErr) << offset;
     }

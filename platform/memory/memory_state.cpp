@@ -11,8 +11,6 @@
 namespace vigil::platform::memory {
 namespace {
 
-OSErr gMemError = noErr;
-
 Size MachineFreeBytes() {
   long pages = sysconf(_SC_AVPHYS_PAGES);
   long pageSize = sysconf(_SC_PAGESIZE);
@@ -32,13 +30,6 @@ Size MachineTotalBytes() {
 
 }  // namespace
 
-OSErr SetMemError(OSErr error) {
-  gMemError = error;
-  return error;
-}
-
-OSErr LastMemError() { return gMemError; }
-
 Size MemoryState::Available(const Zone &zone) const {
   if (zone.limit >= 0) return zone.limit > zone.used ? zone.limit - zone.used : 0;
   return MachineFreeBytes();
@@ -49,16 +40,6 @@ bool MemoryState::Reserve(Zone &zone, Size bytes) {
   if (zone.limit >= 0 ? bytes > zone.limit - zone.used : bytes > MachineTotalBytes()) return false;
   zone.used += bytes;
   return true;
-}
-
-HandleRecord *MemoryState::FindHandle(Handle h) {
-  if (h == nullptr) {
-    SetMemError(nilHandleErr);
-    return nullptr;
-  }
-  HandleRecord *record = records_.Find(h);
-  SetMemError(record != nullptr ? noErr : memWZErr);
-  return record;
 }
 
 HandleRecord *MemoryState::FindBlock(Ptr block) {

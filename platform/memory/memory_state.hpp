@@ -10,6 +10,7 @@
 
 #include "platform/core/base_types.h"
 #include "platform/core/flat_table.hpp"
+#include "platform/core/result_codes.h"
 #include "platform/memory/handle_records.hpp"
 #include "platform/memory/memory_lock.hpp"
 #include "platform/memory/zones.h"
@@ -21,6 +22,14 @@ struct Zone {
 };
 
 namespace vigil::platform::memory {
+
+// MemError's module-level value, as the platform kept it: the last call's result.
+inline OSErr gMemError = noErr;
+inline OSErr SetMemError(OSErr error) {
+  gMemError = error;
+  return error;
+}
+inline OSErr LastMemError() { return gMemError; }
 
 struct PointerRecord {
   Size size = 0;
@@ -48,7 +57,15 @@ class MemoryState {
   void Release(Zone &zone, Size bytes) { zone.used -= bytes; }
 
   // Null for a handle that this Memory Manager does not know; sets MemError.
-  HandleRecord *FindHandle(Handle h);
+  HandleRecord *FindHandle(Handle h) {
+    if (h == nullptr) {
+      SetMemError(nilHandleErr);
+      return nullptr;
+    }
+    HandleRecord *record = records_.Find(h);
+    SetMemError(record != nullptr ? noErr : memWZErr);
+    return record;
+  }
   Handle NewHandleIn(Zone &zone, Size byteCount, bool clear, UInt8 stateBits = 0,
                      void *owner = nullptr);
   // Resizes a live handle's block (moving it if unlocked); sets MemError.
@@ -103,8 +120,5 @@ bool DisposeOwnedHandle(Handle h, const void *owner);
 // Manager's lock, so it may read only the owner, never call a routine here.
 void *DisposeHandleOfOwner(Handle h, bool (*disposable)(const void *owner));
 
-// MemError's module-level value, as the platform kept it: the last call's result.
-OSErr SetMemError(OSErr error);
-OSErr LastMemError();
 
 }  // namespace vigil::platform::memory
