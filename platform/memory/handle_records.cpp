@@ -30,7 +30,9 @@ HandleRecord &HandleRecords::Make() {
 }
 
 void HandleRecords::Free(HandleRecord &record) {
-  record = HandleRecord{};
+  // Only what marks a record in use is cleared: the next use sets the rest.
+  record.zone = nullptr;
+  record.owner = nullptr;
   free_.push_back(&record);
 }
 

@@ -65,16 +65,6 @@ bool vigil::platform::memory::DisposeOwnedHandle(Handle h, const void *owner) {
   return true;
 }
 
-void *vigil::platform::memory::DisposeHandleOfOwner(Handle h,
-                                                    bool (*disposable)(const void *owner)) {
-  auto &state = MemoryState::Get();
-  auto lock = state.Lock();
-  HandleRecord *record = state.FindHandle(h);
-  void *owner = record != nullptr ? record->owner : nullptr;
-  if (owner != nullptr && disposable(owner)) state.Dispose(*record);
-  return owner;
-}
-
 extern "C" {
 
 OSErr MemError(void) { return vigil::platform::memory::LastMemError(); }

@@ -53,13 +53,6 @@ HandleRecord *MemoryState::FindBlock(Ptr block) {
   return found == nullptr ? nullptr : *found;
 }
 
-void MemoryState::BlockAdded(HandleRecord &record) {
-  if (blocksIndexed_) handleBlocks_.Insert(record.master, &record);
-}
-
-void MemoryState::BlockRemoved(Ptr block) {
-  if (blocksIndexed_) handleBlocks_.Remove(block);
-}
 
 Handle MemoryState::NewHandleIn(Zone &zone, Size byteCount, bool clear, UInt8 stateBits,
                                 void *owner) {

@@ -83,8 +83,12 @@ class MemoryState {
 
  private:
   // Keeps the block index up to date, once there is one.
-  void BlockAdded(HandleRecord &record);
-  void BlockRemoved(Ptr block);
+  void BlockAdded(HandleRecord &record) {
+    if (blocksIndexed_) handleBlocks_.Insert(record.master, &record);
+  }
+  void BlockRemoved(Ptr block) {
+    if (blocksIndexed_) handleBlocks_.Remove(block);
+  }
 
   MemoryLock lock_;
   HandleRecords records_;
@@ -118,7 +122,15 @@ bool DisposeOwnedHandle(Handle h, const void *owner);
 // The owner holding a handle (null for any other handle), the handle disposed
 // of when `disposable(owner)` says so. `disposable` runs under the Memory
 // Manager's lock, so it may read only the owner, never call a routine here.
-void *DisposeHandleOfOwner(Handle h, bool (*disposable)(const void *owner));
+template <typename Disposable>
+void *DisposeHandleOfOwner(Handle h, Disposable disposable) {
+  auto &state = MemoryState::Get();
+  auto lock = state.Lock();
+  HandleRecord *record = state.FindHandle(h);
+  void *owner = record != nullptr ? record->owner : nullptr;
+  if (owner != nullptr && disposable(owner)) state.Dispose(*record);
+  return owner;
+}
 
 
 }  // namespace vigil::platform::memory

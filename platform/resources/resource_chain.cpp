@@ -137,13 +137,6 @@ Resource *ResourceFile::Find(ResType type, SInt16 id) {
   return found != nullptr ? *found : nullptr;
 }
 
-ResourceFile *ResourceState::File(SInt16 refNum) {
-  for (auto &file : chain) {
-    if (file->refNum == refNum) return file.get();
-  }
-  return nullptr;
-}
-
 std::vector<ResourceFile *> ResourceState::SearchOrder() {
   std::vector<ResourceFile *> files;
   bool started = false;
@@ -218,7 +211,8 @@ bool ReleasedAtOnce(const void *owner) {
 
 OSErr ResourceState::Release(Handle h) {
   // The common release is one step: the handle checked and disposed of.
-  void *owner = platform::memory::DisposeHandleOfOwner(h, ReleasedAtOnce);
+  void *owner = platform::memory::DisposeHandleOfOwner(
+      h, [](const void *held) { return ReleasedAtOnce(held); });
   if (owner == nullptr) return resNotFound;
   if (owner == gRemoved) return noErr;
   auto &resource = *static_cast<Resource *>(owner);
@@ -239,9 +233,12 @@ void ResourceState::Forget(Resource &resource) {
   resource.loaded = false;
 }
 
-OSErr ResourceState::Open(const std::string &path, bool writable, SInt16 *refNum) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return files::ResultFromErrno(errno);
+OSErr ResourceState::Open(const std::string &path, const struct stat &located, bool writable,
+                          SInt16 *refNum) {
+  struct stat status = located;
+  if (S_ISLNK(status.st_mode) && stat(path.c_str(), &status) != 0) {
+    return files::ResultFromErrno(errno);
+  }
   if (S_ISDIR(status.st_mode)) return fnfErr;
   const files::ItemKey key{status.st_dev, status.st_ino};
   for (auto &open : chain) {

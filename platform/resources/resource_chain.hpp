@@ -1,6 +1,7 @@
 // The Resource Manager's state: the open resource files (each its fork's map
 // and stored bytes), the chain and the current file, automatic loading, the
-// last error, and which handles are resources of which file.
+// last error. Which handle is which resource's the memory layer keeps, in the
+// handle's own record.
 #pragma once
 
 #include "platform/core/base_types.h"
@@ -9,6 +10,8 @@
 #include "platform/files/item_table.hpp"
 #include "platform/files/resource_fork_format.hpp"
 #include "platform/resources/stored_forks.hpp"
+
+#include <sys/stat.h>
 
 #include <memory>
 #include <optional>
@@ -110,7 +113,12 @@ class ResourceState {
   SInt16 current = 0;
   std::vector<std::unique_ptr<ResourceFile>> chain;  // most recently opened first
 
-  ResourceFile *File(SInt16 refNum);
+  ResourceFile *File(SInt16 refNum) {
+    for (auto &file : chain) {
+      if (file->refNum == refNum) return file.get();
+    }
+    return nullptr;
+  }
   ResourceFile *CurrentFile() { return File(current); }
   // The files a chain lookup searches: the current one and those opened before.
   std::vector<ResourceFile *> SearchOrder();
@@ -138,8 +146,9 @@ class ResourceState {
   // it disposes of it.
   void KeepRemoved(Resource &resource);
 
-  // Reads an item's fork into a new file of the chain (made current).
-  OSErr Open(const std::string &path, bool writable, SInt16 *refNum);
+  // Reads an item's fork into a new file of the chain (made current). `located`
+  // is what lstat said of the path; a link is followed to its item.
+  OSErr Open(const std::string &path, const struct stat &located, bool writable, SInt16 *refNum);
   // Writes a file's changes: the fork rebuilt and stored atomically.
   OSErr Update(ResourceFile &file);
   OSErr Close(SInt16 refNum);
