@@ -53,21 +53,17 @@ void Resource::KeepChangedData() {
   attributes &= ~files::kResourceChanged;
 }
 
-void ResourceRecords::Reserve(size_t count) {
+std::span<Resource> ResourceRecords::MakeBlock(size_t count) {
   // Every record is assigned before use: no zeroing ahead of the constructors.
   blocks_.push_back(std::make_unique_for_overwrite<Resource[]>(count));
-  next_ = blocks_.back().get();
-  end_ = next_ + count;
+  return {blocks_.back().get(), count};
 }
 
 Resource &ResourceRecords::Make() {
-  if (!free_.empty()) {
-    Resource *reused = free_.back();
-    free_.pop_back();
-    return *reused;
-  }
-  if (next_ == end_) Reserve(1);
-  return *next_++;
+  if (free_.empty()) return MakeBlock(1).front();
+  Resource *reused = free_.back();
+  free_.pop_back();
+  return *reused;
 }
 
 void ResourceRecords::Free(Resource &resource) {
@@ -82,17 +78,6 @@ TypeGroup *ResourceFile::Group(ResType type) {
   return nullptr;
 }
 
-namespace {
-
-uint64_t IndexKey(ResType type, SInt16 id) { return uint64_t{type} << 16 | static_cast<UInt16>(id); }
-
-}  // namespace
-
-void ResourceFile::AddToIndex(Resource &resource) {
-  // A damaged fork may list a type and ID twice: the first in map order wins.
-  index_.Add(IndexKey(resource.type, resource.id), &resource);
-}
-
 void ResourceFile::BuildIndex() {
   size_t count = 0;
   for (const TypeGroup &group : types) count += group.resources.size();
@@ -104,7 +89,8 @@ void ResourceFile::BuildIndex() {
 
 void ResourceFile::TakeMap(files::ForkMap &map) {
   mapAttributes = map.attributes & ~files::kForkChanged;
-  records.Reserve(map.entries.size());
+  const std::span<Resource> made = records.MakeBlock(map.entries.size());
+  auto record = made.begin();
   index_.Reserve(map.entries.size());
   TypeGroup *group = nullptr;
   for (auto entry = map.entries.begin(); entry != map.entries.end(); ++entry) {
@@ -118,7 +104,7 @@ void ResourceFile::TakeMap(files::ForkMap &map) {
       });
       group->resources.reserve(group->resources.size() + static_cast<size_t>(run - entry));
     }
-    Resource &resource = records.Make();
+    Resource &resource = *record++;
     resource.file = this;
     resource.type = entry->type;
     resource.id = entry->id;

@@ -57,15 +57,14 @@ struct Resource {
 // and the file's index may point at them.
 class ResourceRecords {
  public:
-  // Makes room for `count` more records in one block.
-  void Reserve(size_t count);
+  // `count` new records in one block, for the resources of a map.
+  std::span<Resource> MakeBlock(size_t count);
+  // One new record; a freed one is reused first.
   Resource &Make();
   void Free(Resource &resource);
 
  private:
   std::vector<std::unique_ptr<Resource[]>> blocks_;
-  Resource *next_ = nullptr;  // the unused rest of the last block
-  Resource *end_ = nullptr;
   std::vector<Resource *> free_;
 };
 
@@ -94,7 +93,11 @@ struct ResourceFile {
   void IDsChanged() { index_.Clear(); }
 
  private:
-  void AddToIndex(Resource &resource);
+  static uint64_t IndexKey(ResType type, SInt16 id) {
+    return uint64_t{type} << 16 | static_cast<UInt16>(id);
+  }
+  // A damaged fork may list a type and ID twice: the first in map order wins.
+  void AddToIndex(Resource &resource) { index_.Add(IndexKey(resource.type, resource.id), &resource); }
   void BuildIndex();
   // Every resource by type and ID packed in 48 bits; built as the map is read,
   // and again at the first lookup after a change.
