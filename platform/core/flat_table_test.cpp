@@ -39,7 +39,9 @@ void AgreesWithAMap(MakeValue makeValue) {
     char *probe = &arena[16 * (random() % 3000)];
     Value *found = table.Find(probe);
     ASSERT_EQ(found != nullptr, expected.contains(probe)) << "step " << step;
-    if (found != nullptr) ASSERT_EQ(*found, expected[probe]);
+    if (found != nullptr) {
+      ASSERT_EQ(*found, expected[probe]);
+    }
   }
   size_t visited = 0;
   table.ForEach([&](char *key, Value value) {
