@@ -16,8 +16,12 @@ class MemoryLock {
  public:
   void lock() {
     while (held_.exchange(true, std::memory_order_acquire)) {
-      for (int spins = 0; held_.load(std::memory_order_relaxed); ++spins) {
-        if (spins >= kSpins) std::this_thread::yield();
+      for (int spins = 0; held_.load(std::memory_order_relaxed);) {
+        if (spins < kSpins) {
+          ++spins;
+        } else {
+          std::this_thread::yield();
+        }
       }
     }
   }

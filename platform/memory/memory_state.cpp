@@ -53,7 +53,6 @@ HandleRecord *MemoryState::FindBlock(Ptr block) {
   return found == nullptr ? nullptr : *found;
 }
 
-
 Handle MemoryState::NewHandleIn(Zone &zone, Size byteCount, bool clear, UInt8 stateBits,
                                 void *owner) {
   if (byteCount < 0) {

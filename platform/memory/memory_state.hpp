@@ -132,5 +132,4 @@ void *DisposeHandleOfOwner(Handle h, Disposable disposable) {
   return owner;
 }
 
-
 }  // namespace vigil::platform::memory
