@@ -341,6 +341,25 @@ TEST_F(ResourcesTest, AResourceHandleItsHolderDisposedOfIsNoLongerReleased) {
   EXPECT_EQ(MemError(), noErr);
 }
 
+// Changed data whose handle its holder then disposed of is gone with it: the
+// write keeps the stored data, not the bytes of whatever block came after.
+TEST_F(ResourcesTest, ChangedDataOfADisposedHandleIsNotWrittenFromItsSuccessor) {
+  CloseResFile(FileWith("file", {{kText, 1, "", "one"}}));
+  const FSSpec file = FileSpecOf(folder / "file");
+  const SInt16 refNum = FSpOpenResFile(&file, fsRdWrPerm);
+  Handle changed = Get1Resource(kText, 1);
+  std::memcpy(*changed, "ONE", 3);
+  ChangedResource(changed);
+  DisposeHandle(changed);
+  Handle successor = HandleOf("other");
+  CloseResFile(refNum);
+  EXPECT_EQ(BytesOf(successor), "other");
+  DisposeHandle(successor);
+
+  FSpOpenResFile(&file, fsRdPerm);
+  EXPECT_EQ(BytesOf(Get1Resource(kText, 1)), "one");
+}
+
 TEST_F(ResourcesTest, AForkListingATypeAndIDTwiceAnswersTheFirst) {
   const std::string first = "first";
   const std::string second = "second";
