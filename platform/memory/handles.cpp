@@ -11,29 +11,56 @@ using vigil::platform::memory::SetMemError;
 
 namespace {
 
-// Applies change to the state byte of a known handle.
+// Applies change to the state byte of a known handle. A handle no longer
+// marked as a resource is held by no owner.
 template <typename Change>
 void ChangeState(Handle h, Change change) {
   auto &state = MemoryState::Get();
   auto lock = state.Lock();
-  if (HandleRecord *record = state.FindHandle(h)) record->state = change(record->state);
+  if (HandleRecord *record = state.FindHandle(h)) {
+    record->state = change(record->state);
+    if ((record->state & kHandleStateResource) == 0) record->owner = nullptr;
+  }
 }
 
 }  // namespace
 
-Handle vigil::platform::memory::NewHandleHolding(std::span<const uint8_t> bytes, UInt8 stateBits) {
+Handle vigil::platform::memory::NewHandleHolding(std::span<const uint8_t> bytes, void *owner) {
   auto &state = MemoryState::Get();
-  auto lock = state.Lock();
-  Handle h = state.NewHandleIn(*state.current, static_cast<Size>(bytes.size()), false, stateBits);
+  Handle h = nullptr;
+  {
+    auto lock = state.Lock();
+    h = state.NewHandleIn(*state.current, static_cast<Size>(bytes.size()), false,
+                          kHandleStateResource, owner);
+  }
+  // No one else has the new handle yet: the bytes are copied outside the lock.
   if (h != nullptr && !bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
   return h;
 }
 
-bool vigil::platform::memory::DisposeHandleWithState(Handle h, UInt8 stateBits) {
+void *vigil::platform::memory::HandleOwner(Handle h) {
+  auto &state = MemoryState::Get();
+  auto lock = state.Lock();
+  const HandleRecord *record = state.FindHandle(h);
+  return record != nullptr ? record->owner : nullptr;
+}
+
+bool vigil::platform::memory::PassHandle(Handle h, const void *holder, void *owner) {
   auto &state = MemoryState::Get();
   auto lock = state.Lock();
   HandleRecord *record = state.FindHandle(h);
-  if (record == nullptr || (record->state & stateBits) != stateBits) return false;
+  if (record == nullptr || record->owner != holder) return false;
+  record->owner = owner;
+  record->state = owner != nullptr ? record->state | kHandleStateResource
+                                   : record->state & ~kHandleStateResource;
+  return true;
+}
+
+bool vigil::platform::memory::DisposeOwnedHandle(Handle h, const void *owner) {
+  auto &state = MemoryState::Get();
+  auto lock = state.Lock();
+  HandleRecord *record = state.FindHandle(h);
+  if (record == nullptr || owner == nullptr || record->owner != owner) return false;
   state.Dispose(*record);
   return true;
 }

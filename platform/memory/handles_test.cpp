@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "platform/core/result_codes.h"
 #include "platform/memory/zone_limit.hpp"
@@ -198,9 +201,60 @@ TEST(Handles, RecoverHandleFindsTheHandleOfABlockStart) {
   EXPECT_EQ(RecoverHandle(*h + 1), nullptr);
   EXPECT_EQ(MemError(), memWZErr);
   EXPECT_EQ(RecoverHandle(nullptr), nullptr);
+  const Ptr before = *h;
   SetHandleSize(h, 1 << 16);  // moves
   EXPECT_EQ(RecoverHandle(*h), h);
+  EXPECT_EQ(RecoverHandle(before), nullptr);
+  const Ptr last = *h;
   DisposeHandle(h);
+  EXPECT_EQ(RecoverHandle(last), nullptr);
+}
+
+// Thousands of handles, in several blocks of records, are each known by their
+// address; addresses beside a handle, and disposed handles, are refused.
+TEST(Handles, EveryHandleIsKnownAndNoAddressBesideOne) {
+  std::vector<Handle> handles;
+  for (Size i = 0; i < 3000; ++i) handles.push_back(NewHandle(i % 7));
+  for (Size i = 0; i < 3000; ++i) ASSERT_EQ(GetHandleSize(handles[i]), i % 7) << i;
+  for (Handle h : {handles.front(), handles[1500], handles.back()}) {
+    char *address = reinterpret_cast<char *>(h);
+    for (const ptrdiff_t offset : {1, 8, -8, 24, 4100}) {
+      GetHandleSize(reinterpret_cast<Handle>(address + offset));
+      EXPECT_EQ(MemError(), memWZErr) << offset;
+    }
+  }
+  for (size_t i = 0; i < handles.size(); i += 2) DisposeHandle(handles[i]);
+  for (size_t i = 0; i < handles.size(); ++i) {
+    GetHandleSize(handles[i]);
+    ASSERT_EQ(MemError(), i % 2 == 0 ? memWZErr : noErr) << i;
+  }
+  for (size_t i = 1; i < handles.size(); i += 2) DisposeHandle(handles[i]);
+}
+
+// Threads making, growing and disposing of handles at once each find their own
+// handles whole: the Memory Manager's records are changed by one at a time.
+TEST(Handles, ThreadsWorkingAtOnceKeepTheirOwnHandles) {
+  auto work = [](char mark, int *failures) {
+    for (int round = 0; round < 200; ++round) {
+      std::vector<Handle> handles;
+      for (Size i = 1; i <= 20; ++i) {
+        Handle h = NewHandle(i);
+        std::memset(*h, mark, static_cast<size_t>(i));
+        handles.push_back(h);
+      }
+      for (Handle h : handles) {
+        const Size size = GetHandleSize(h);
+        SetHandleSize(h, size * 40);  // moves
+        for (Size i = 0; i < size; ++i) *failures += (*h)[i] != mark;
+        DisposeHandle(h);
+      }
+    }
+  };
+  std::vector<int> failures(4);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) threads.emplace_back(work, static_cast<char>('a' + t), &failures[t]);
+  for (std::thread &thread : threads) thread.join();
+  EXPECT_EQ(failures, std::vector<int>(4));
 }
 
 }  // namespace

@@ -11,8 +11,6 @@
 namespace vigil::platform::memory {
 namespace {
 
-OSErr gMemError = noErr;
-
 Size MachineFreeBytes() {
   long pages = sysconf(_SC_AVPHYS_PAGES);
   long pageSize = sysconf(_SC_PAGESIZE);
@@ -32,13 +30,6 @@ Size MachineTotalBytes() {
 
 }  // namespace
 
-OSErr SetMemError(OSErr error) {
-  gMemError = error;
-  return error;
-}
-
-OSErr LastMemError() { return gMemError; }
-
 Size MemoryState::Available(const Zone &zone) const {
   if (zone.limit >= 0) return zone.limit > zone.used ? zone.limit - zone.used : 0;
   return MachineFreeBytes();
@@ -51,26 +42,19 @@ bool MemoryState::Reserve(Zone &zone, Size bytes) {
   return true;
 }
 
-HandleRecord *MemoryState::FindHandle(Handle h) {
-  if (h == nullptr) {
-    SetMemError(nilHandleErr);
-    return nullptr;
-  }
-  HandleRecord **found = handles_.Find(h);
-  if (found == nullptr) {
-    SetMemError(memWZErr);
-    return nullptr;
-  }
-  SetMemError(noErr);
-  return *found;
-}
-
 HandleRecord *MemoryState::FindBlock(Ptr block) {
+  if (!blocksIndexed_) {
+    records_.ForEach([this](HandleRecord &record) {
+      if (record.master != nullptr) handleBlocks_.Insert(record.master, &record);
+    });
+    blocksIndexed_ = true;
+  }
   HandleRecord **found = handleBlocks_.Find(block);
   return found == nullptr ? nullptr : *found;
 }
 
-Handle MemoryState::NewHandleIn(Zone &zone, Size byteCount, bool clear, UInt8 stateBits) {
+Handle MemoryState::NewHandleIn(Zone &zone, Size byteCount, bool clear, UInt8 stateBits,
+                                void *owner) {
   if (byteCount < 0) {
     SetMemError(memSCErr);
     return nullptr;
@@ -87,19 +71,11 @@ Handle MemoryState::NewHandleIn(Zone &zone, Size byteCount, bool clear, UInt8 st
     SetMemError(memFullErr);
     return nullptr;
   }
-  HandleRecord *record;
-  if (freeRecords_.empty()) {
-    record = &records_.emplace_back();
-  } else {
-    record = freeRecords_.back();
-    freeRecords_.pop_back();
-  }
-  *record = HandleRecord{static_cast<Ptr>(block), byteCount, capacity, stateBits, &zone};
-  Handle h = &record->master;
-  handleBlocks_.Add(record->master, record);
-  handles_.Add(h, record);
+  HandleRecord &record = records_.Make();
+  record = HandleRecord{static_cast<Ptr>(block), byteCount, capacity, stateBits, &zone, owner};
+  BlockAdded(record);
   SetMemError(noErr);
-  return h;
+  return &record.master;
 }
 
 OSErr MemoryState::Resize(HandleRecord &record, Size newSize) {
@@ -122,11 +98,11 @@ OSErr MemoryState::Resize(HandleRecord &record, Size newSize) {
       return SetMemError(memFullErr);
     }
     std::memcpy(block, record.master, record.size);
-    handleBlocks_.Remove(record.master);
+    BlockRemoved(record.master);
     std::free(record.master);
     record.master = static_cast<Ptr>(block);
     record.capacity = capacity;
-    handleBlocks_.Add(record.master, &record);
+    BlockAdded(record);
   }
   if (growth < 0) Release(*record.zone, -growth);
   record.size = newSize;
@@ -135,7 +111,7 @@ OSErr MemoryState::Resize(HandleRecord &record, Size newSize) {
 
 void MemoryState::Purge(HandleRecord &record) {
   if (record.master == nullptr) return;
-  handleBlocks_.Remove(record.master);
+  BlockRemoved(record.master);
   std::free(record.master);
   Release(*record.zone, record.size);
   record.master = nullptr;
@@ -145,26 +121,25 @@ void MemoryState::Purge(HandleRecord &record) {
 
 Size MemoryState::PurgeableBytes(const Zone &zone) {
   Size total = 0;
-  handles_.ForEach([&](Handle, HandleRecord *record) {
-    if (record->zone == &zone && record->master != nullptr &&
-        (record->state & (kHandleStatePurgeable | kHandleStateLocked)) == kHandleStatePurgeable)
-      total += record->size;
+  records_.ForEach([&](const HandleRecord &record) {
+    if (record.zone == &zone && record.master != nullptr &&
+        (record.state & (kHandleStatePurgeable | kHandleStateLocked)) == kHandleStatePurgeable)
+      total += record.size;
   });
   return total;
 }
 
 void MemoryState::PurgeZone(Zone &zone) {
-  handles_.ForEach([&](Handle, HandleRecord *record) {
-    if (record->zone == &zone &&
-        (record->state & (kHandleStatePurgeable | kHandleStateLocked)) == kHandleStatePurgeable)
-      Purge(*record);
+  records_.ForEach([&](HandleRecord &record) {
+    if (record.zone == &zone &&
+        (record.state & (kHandleStatePurgeable | kHandleStateLocked)) == kHandleStatePurgeable)
+      Purge(record);
   });
 }
 
 void MemoryState::Dispose(HandleRecord &record) {
   Purge(record);
-  handles_.Remove(&record.master);
-  freeRecords_.push_back(&record);
+  records_.Free(record);
 }
 
 }  // namespace vigil::platform::memory

@@ -3,7 +3,6 @@
 // (or was already disposed of) is refused instead of being dereferenced.
 #pragma once
 
-#include <deque>
 #include <mutex>
 #include <span>
 #include <unordered_map>
@@ -11,6 +10,9 @@
 
 #include "platform/core/base_types.h"
 #include "platform/core/flat_table.hpp"
+#include "platform/core/result_codes.h"
+#include "platform/memory/handle_records.hpp"
+#include "platform/memory/memory_lock.hpp"
 #include "platform/memory/zones.h"
 
 // A zone is a name and its accounting; blocks themselves come from the C heap.
@@ -21,13 +23,13 @@ struct Zone {
 
 namespace vigil::platform::memory {
 
-struct HandleRecord {
-  Ptr master = nullptr;  // first field: a handle is this field's address
-  Size size = 0;         // bytes the caller sees
-  Size capacity = 0;     // bytes the block holds; growth up to it stays in place
-  UInt8 state = 0;       // kHandleState... bits
-  Zone *zone = nullptr;
-};
+// MemError's module-level value, as the platform kept it: the last call's result.
+inline OSErr gMemError = noErr;
+inline OSErr SetMemError(OSErr error) {
+  gMemError = error;
+  return error;
+}
+inline OSErr LastMemError() { return gMemError; }
 
 struct PointerRecord {
   Size size = 0;
@@ -41,7 +43,7 @@ class MemoryState {
     static MemoryState state;
     return state;
   }
-  std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
+  std::unique_lock<MemoryLock> Lock() { return std::unique_lock(lock_); }
 
   Zone application;
   Zone temporary;
@@ -55,8 +57,17 @@ class MemoryState {
   void Release(Zone &zone, Size bytes) { zone.used -= bytes; }
 
   // Null for a handle that this Memory Manager does not know; sets MemError.
-  HandleRecord *FindHandle(Handle h);
-  Handle NewHandleIn(Zone &zone, Size byteCount, bool clear, UInt8 stateBits = 0);
+  HandleRecord *FindHandle(Handle h) {
+    if (h == nullptr) {
+      SetMemError(nilHandleErr);
+      return nullptr;
+    }
+    HandleRecord *record = records_.Find(h);
+    SetMemError(record != nullptr ? noErr : memWZErr);
+    return record;
+  }
+  Handle NewHandleIn(Zone &zone, Size byteCount, bool clear, UInt8 stateBits = 0,
+                     void *owner = nullptr);
   // Resizes a live handle's block (moving it if unlocked); sets MemError.
   OSErr Resize(HandleRecord &record, Size newSize);
   void Dispose(HandleRecord &record);
@@ -65,32 +76,60 @@ class MemoryState {
   // Purges (or counts the bytes of) every unlocked purgeable handle of a zone.
   void PurgeZone(Zone &zone);
   Size PurgeableBytes(const Zone &zone);
+  // The handle record whose block starts at `block`; null for any other address.
   HandleRecord *FindBlock(Ptr block);
 
   std::unordered_map<Ptr, PointerRecord> pointers;
 
  private:
-  std::mutex mutex_;
-  // Records live in a deque, whose elements never move, so a handle (the
-  // address of its record's master pointer) stays valid; disposed records are
-  // reused before the deque grows.
-  std::deque<HandleRecord> records_;
-  std::vector<HandleRecord *> freeRecords_;
-  FlatTable<Handle, HandleRecord *> handles_;
+  // Keeps the block index up to date, once there is one.
+  void BlockAdded(HandleRecord &record) {
+    if (blocksIndexed_) handleBlocks_.Insert(record.master, &record);
+  }
+  void BlockRemoved(Ptr block) {
+    if (blocksIndexed_) handleBlocks_.Remove(block);
+  }
+
+  MemoryLock lock_;
+  HandleRecords records_;
+  // Handles by the address of their block, for the few callers that go from a
+  // block back to its handle: built at the first such call, kept from then on,
+  // so that programs that never make one pay nothing for it.
   FlatTable<Ptr, HandleRecord *> handleBlocks_;
+  bool blocksIndexed_ = false;
 };
 
-// A new handle of the current zone holding a copy of `bytes`, with its state
-// bits set, in one locked step (the resource manager makes one per resource it
-// reads); null with MemError set when the zone cannot give it.
-Handle NewHandleHolding(std::span<const uint8_t> bytes, UInt8 stateBits);
+// The resource manager's calls, each one locked step. A handle is held by an
+// owner while it is marked as a resource: the mark cleared (HSetState) or the
+// handle disposed of by whoever has it, no owner holds it any more.
 
-// Disposes of a handle whose state has all of `stateBits` set, in one locked
-// step; false, leaving it be, for any other handle.
-bool DisposeHandleWithState(Handle h, UInt8 stateBits);
+// A new handle of the current zone holding a copy of `bytes`, marked as a
+// resource held by `owner`; null with MemError set when the zone cannot give it.
+Handle NewHandleHolding(std::span<const uint8_t> bytes, void *owner);
 
-// MemError's module-level value, as the platform kept it: the last call's result.
-OSErr SetMemError(OSErr error);
-OSErr LastMemError();
+// The owner holding a handle; null for an ordinary handle or one this Memory
+// Manager does not know.
+void *HandleOwner(Handle h);
+
+// Hands a handle that `holder` holds (null: an ordinary handle) to `owner`,
+// marking it as a resource, or, for a null owner, as an ordinary handle again;
+// false, leaving it be, for any other handle.
+bool PassHandle(Handle h, const void *holder, void *owner);
+
+// Disposes of a handle that `owner` holds; false, leaving it be, for any other.
+bool DisposeOwnedHandle(Handle h, const void *owner);
+
+// The owner holding a handle (null for any other handle), the handle disposed
+// of when `disposable(owner)` says so. `disposable` runs under the Memory
+// Manager's lock, so it may read only the owner, never call a routine here.
+template <typename Disposable>
+void *DisposeHandleOfOwner(Handle h, Disposable disposable) {
+  auto &state = MemoryState::Get();
+  auto lock = state.Lock();
+  HandleRecord *record = state.FindHandle(h);
+  void *owner = record != nullptr ? record->owner : nullptr;
+  if (owner != nullptr && disposable(owner)) state.Dispose(*record);
+  return owner;
+}
 
 }  // namespace vigil::platform::memory

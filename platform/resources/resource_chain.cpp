@@ -25,13 +25,15 @@ std::span<const uint8_t> HandleBytes(Handle h) {
   return {reinterpret_cast<const uint8_t *>(*h), static_cast<size_t>(size)};
 }
 
-void MarkAsResource(Handle h, bool resource) {
-  const auto state = static_cast<UInt8>(HGetState(h));
-  HSetState(h, static_cast<SInt8>(resource ? state | kHandleStateResource
-                                           : state & ~kHandleStateResource));
-}
+// The holder of removed resources' handles, which releasing disposes of.
+const char kRemoved = 0;
+void *const gRemoved = const_cast<char *>(&kRemoved);
 
 }  // namespace
+
+bool Resource::HoldsHandle() const {
+  return handle != nullptr && platform::memory::HandleOwner(handle) == this;
+}
 
 std::span<const uint8_t> Resource::StoredData() const {
   if (pending) return *pending;
@@ -40,32 +42,28 @@ std::span<const uint8_t> Resource::StoredData() const {
 }
 
 std::span<const uint8_t> Resource::Data() const {
-  if (loaded && Changed()) return HandleBytes(handle);
+  if (loaded && Changed() && HoldsHandle()) return HandleBytes(handle);
   return StoredData();
 }
 
 void Resource::KeepChangedData() {
-  if (!loaded || !Changed()) return;
+  if (!loaded || !Changed() || !HoldsHandle()) return;
   const std::span<const uint8_t> bytes = HandleBytes(handle);
   pending = std::make_unique<std::vector<uint8_t>>(bytes.begin(), bytes.end());
   attributes &= ~files::kResourceChanged;
 }
 
-void ResourceRecords::Reserve(size_t count) {
+std::span<Resource> ResourceRecords::MakeBlock(size_t count) {
   // Every record is assigned before use: no zeroing ahead of the constructors.
   blocks_.push_back(std::make_unique_for_overwrite<Resource[]>(count));
-  next_ = blocks_.back().get();
-  end_ = next_ + count;
+  return {blocks_.back().get(), count};
 }
 
 Resource &ResourceRecords::Make() {
-  if (!free_.empty()) {
-    Resource *reused = free_.back();
-    free_.pop_back();
-    return *reused;
-  }
-  if (next_ == end_) Reserve(1);
-  return *next_++;
+  if (free_.empty()) return MakeBlock(1).front();
+  Resource *reused = free_.back();
+  free_.pop_back();
+  return *reused;
 }
 
 void ResourceRecords::Free(Resource &resource) {
@@ -80,17 +78,6 @@ TypeGroup *ResourceFile::Group(ResType type) {
   return nullptr;
 }
 
-namespace {
-
-uint64_t IndexKey(ResType type, SInt16 id) { return uint64_t{type} << 16 | static_cast<UInt16>(id); }
-
-}  // namespace
-
-void ResourceFile::AddToIndex(Resource &resource) {
-  // A damaged fork may list a type and ID twice: the first in map order wins.
-  index_.Add(IndexKey(resource.type, resource.id), &resource);
-}
-
 void ResourceFile::BuildIndex() {
   size_t count = 0;
   for (const TypeGroup &group : types) count += group.resources.size();
@@ -102,7 +89,8 @@ void ResourceFile::BuildIndex() {
 
 void ResourceFile::TakeMap(files::ForkMap &map) {
   mapAttributes = map.attributes & ~files::kForkChanged;
-  records.Reserve(map.entries.size());
+  const std::span<Resource> made = records.MakeBlock(map.entries.size());
+  auto record = made.begin();
   index_.Reserve(map.entries.size());
   TypeGroup *group = nullptr;
   for (auto entry = map.entries.begin(); entry != map.entries.end(); ++entry) {
@@ -116,7 +104,7 @@ void ResourceFile::TakeMap(files::ForkMap &map) {
       });
       group->resources.reserve(group->resources.size() + static_cast<size_t>(run - entry));
     }
-    Resource &resource = records.Make();
+    Resource &resource = *record++;
     resource.file = this;
     resource.type = entry->type;
     resource.id = entry->id;
@@ -135,13 +123,6 @@ Resource *ResourceFile::Find(ResType type, SInt16 id) {
   return found != nullptr ? *found : nullptr;
 }
 
-ResourceFile *ResourceState::File(SInt16 refNum) {
-  for (auto &file : chain) {
-    if (file->refNum == refNum) return file.get();
-  }
-  return nullptr;
-}
-
 std::vector<ResourceFile *> ResourceState::SearchOrder() {
   std::vector<ResourceFile *> files;
   bool started = false;
@@ -153,40 +134,18 @@ std::vector<ResourceFile *> ResourceState::SearchOrder() {
 }
 
 Resource *ResourceState::Owner(Handle h) {
-  Resource **found = owners_.Find(h);
-  if (found == nullptr) return nullptr;
-  // A handle disposed of by its holder may come back as another block.
-  if ((HGetState(h) & kHandleStateResource) == 0) {
-    (*found)->handle = nullptr;
-    (*found)->loaded = false;
-    owners_.Remove(h);
-    return nullptr;
-  }
-  return *found;
+  void *owner = platform::memory::HandleOwner(h);
+  return owner != gRemoved ? static_cast<Resource *>(owner) : nullptr;
 }
 
 OSErr ResourceState::Attach(Resource &resource, bool loadData) {
-  // The handle is made marked as a resource, and filled, in one step.
+  // The handle is made marked as the resource's, and filled, in one step.
   Handle h = platform::memory::NewHandleHolding(
-      loadData ? resource.StoredData() : std::span<const uint8_t>(), kHandleStateResource);
+      loadData ? resource.StoredData() : std::span<const uint8_t>(), &resource);
   if (h == nullptr) return MemError() != noErr ? MemError() : OSErr(memFullErr);
-  Claim(resource, h, true);
+  resource.handle = h;
   resource.loaded = loadData;
   return noErr;
-}
-
-void ResourceState::Claim(Resource &resource, Handle h, bool fresh) {
-  // A block its holder disposed of behind our back may come back as this one:
-  // the resource that had it must not dispose of it again.
-  Resource *&owner = owners_.Add(h, &resource);
-  if (owner != &resource) {
-    owner->handle = nullptr;
-    owner->loaded = false;
-    owner = &resource;
-  }
-  removed_.Remove(h);
-  if (!fresh) MarkAsResource(h, true);  // a fresh handle was made marked
-  resource.handle = h;
 }
 
 OSErr ResourceState::LoadData(Resource &resource) {
@@ -200,62 +159,72 @@ OSErr ResourceState::LoadData(Resource &resource) {
 }
 
 void ResourceState::Adopt(Resource &resource, Handle h) {
-  Claim(resource, h, false);
+  // A removed resource's handle, not yet released, may become another resource.
+  if (!platform::memory::PassHandle(h, nullptr, &resource)) {
+    platform::memory::PassHandle(h, gRemoved, &resource);
+  }
+  resource.handle = h;
   resource.loaded = true;
 }
 
 void ResourceState::KeepRemoved(Resource &resource) {
   if (resource.handle == nullptr) return;
-  owners_.Remove(resource.handle);
-  removed_.Add(resource.handle, true);
+  platform::memory::PassHandle(resource.handle, &resource, gRemoved);
   resource.handle = nullptr;
+  resource.loaded = false;
 }
 
 void ResourceState::Dispose(Resource &resource) {
   if (resource.handle == nullptr) return;
-  owners_.Remove(resource.handle);
-  DisposeHandle(resource.handle);
+  // Only while it is still the resource's: a handle its holder disposed of may
+  // have come back as someone else's block.
+  platform::memory::DisposeOwnedHandle(resource.handle, &resource);
   resource.handle = nullptr;
   resource.loaded = false;
 }
 
+namespace {
+
+// Whether releasing a handle is disposing of it and nothing more: a removed
+// resource's, or one without changed data to keep.
+bool ReleasedAtOnce(const void *owner) {
+  if (owner == gRemoved) return true;
+  const auto *resource = static_cast<const Resource *>(owner);
+  return !(resource->loaded && resource->Changed());
+}
+
+}  // namespace
+
 OSErr ResourceState::Release(Handle h) {
-  Resource **found = owners_.Find(h);
-  if (found == nullptr) return resNotFound;
-  Resource &resource = **found;
-  if (resource.loaded && resource.Changed()) {
-    // The changed bytes are read from the handle: it must be checked first.
-    if (Owner(h) == nullptr) return resNotFound;
+  // The common release is one step: the handle checked and disposed of.
+  void *owner = platform::memory::DisposeHandleOfOwner(
+      h, [](const void *held) { return ReleasedAtOnce(held); });
+  if (owner == nullptr) return resNotFound;
+  if (owner == gRemoved) return noErr;
+  auto &resource = *static_cast<Resource *>(owner);
+  // The changed bytes are read from the handle before it goes.
+  if (!ReleasedAtOnce(owner)) {
     resource.KeepChangedData();
     Dispose(resource);
-    return noErr;
   }
-  // Checked and disposed of in one step. A handle its holder disposed of may
-  // have come back as another block, not a resource: that one is left be.
-  owners_.Remove(h);
   resource.handle = nullptr;
   resource.loaded = false;
-  return platform::memory::DisposeHandleWithState(h, kHandleStateResource) ? noErr
-                                                                           : OSErr(resNotFound);
+  return noErr;
 }
 
 void ResourceState::Forget(Resource &resource) {
   if (resource.handle == nullptr) return;
-  owners_.Remove(resource.handle);
-  MarkAsResource(resource.handle, false);
+  platform::memory::PassHandle(resource.handle, &resource, nullptr);
   resource.handle = nullptr;
   resource.loaded = false;
 }
 
-bool ResourceState::TakeRemoved(Handle h) {
-  if (removed_.Find(h) == nullptr) return false;
-  removed_.Remove(h);
-  return (HGetState(h) & kHandleStateResource) != 0;
-}
-
-OSErr ResourceState::Open(const std::string &path, bool writable, SInt16 *refNum) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return files::ResultFromErrno(errno);
+OSErr ResourceState::Open(const std::string &path, const struct stat &located, bool writable,
+                          SInt16 *refNum) {
+  struct stat status = located;
+  if (S_ISLNK(status.st_mode) && stat(path.c_str(), &status) != 0) {
+    return files::ResultFromErrno(errno);
+  }
   if (S_ISDIR(status.st_mode)) return fnfErr;
   const files::ItemKey key{status.st_dev, status.st_ino};
   for (auto &open : chain) {
@@ -335,7 +304,9 @@ OSErr ResourceState::Close(SInt16 refNum) {
   if (--file.opens > 0) return noErr;
   const OSErr error = Update(file);
   for (TypeGroup &group : file.types) {
-    for (auto &resource : group.resources) Dispose(*resource);
+    for (auto &resource : group.resources) {
+      if (resource->handle != nullptr) Dispose(*resource);
+    }
   }
   files::RemoveOpenFork(refNum);
   const auto next = chain.erase(found);

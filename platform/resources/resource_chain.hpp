@@ -1,6 +1,7 @@
 // The Resource Manager's state: the open resource files (each its fork's map
 // and stored bytes), the chain and the current file, automatic loading, the
-// last error, and which handles are resources of which file.
+// last error. Which handle is which resource's the memory layer keeps, in the
+// handle's own record.
 #pragma once
 
 #include "platform/core/base_types.h"
@@ -9,6 +10,8 @@
 #include "platform/files/item_table.hpp"
 #include "platform/files/resource_fork_format.hpp"
 #include "platform/resources/stored_forks.hpp"
+
+#include <sys/stat.h>
 
 #include <memory>
 #include <optional>
@@ -36,6 +39,9 @@ struct Resource {
   bool loaded = false;      // the handle holds the data
   bool added = false;       // new since the file was read: no stored data yet
 
+  // Whether the handle it was given is still the resource's: its holder may
+  // have disposed of it, or unmarked it as a resource.
+  bool HoldsHandle() const;
   std::span<const uint8_t> StoredData() const;
   // What a write stores now: the handle's bytes when changed in memory, else
   // the stored data.
@@ -51,15 +57,14 @@ struct Resource {
 // and the file's index may point at them.
 class ResourceRecords {
  public:
-  // Makes room for `count` more records in one block.
-  void Reserve(size_t count);
+  // `count` new records in one block, for the resources of a map.
+  std::span<Resource> MakeBlock(size_t count);
+  // One new record; a freed one is reused first.
   Resource &Make();
   void Free(Resource &resource);
 
  private:
   std::vector<std::unique_ptr<Resource[]>> blocks_;
-  Resource *next_ = nullptr;  // the unused rest of the last block
-  Resource *end_ = nullptr;
   std::vector<Resource *> free_;
 };
 
@@ -88,7 +93,11 @@ struct ResourceFile {
   void IDsChanged() { index_.Clear(); }
 
  private:
-  void AddToIndex(Resource &resource);
+  static uint64_t IndexKey(ResType type, SInt16 id) {
+    return uint64_t{type} << 16 | static_cast<UInt16>(id);
+  }
+  // A damaged fork may list a type and ID twice: the first in map order wins.
+  void AddToIndex(Resource &resource) { index_.Add(IndexKey(resource.type, resource.id), &resource); }
   void BuildIndex();
   // Every resource by type and ID packed in 48 bits; built as the map is read,
   // and again at the first lookup after a change.
@@ -107,41 +116,45 @@ class ResourceState {
   SInt16 current = 0;
   std::vector<std::unique_ptr<ResourceFile>> chain;  // most recently opened first
 
-  ResourceFile *File(SInt16 refNum);
+  ResourceFile *File(SInt16 refNum) {
+    for (auto &file : chain) {
+      if (file->refNum == refNum) return file.get();
+    }
+    return nullptr;
+  }
   ResourceFile *CurrentFile() { return File(current); }
   // The files a chain lookup searches: the current one and those opened before.
   std::vector<ResourceFile *> SearchOrder();
 
-  // The resource a handle belongs to; null for any other handle.
+  // The resource a handle belongs to; null for any other handle. The memory
+  // layer keeps each handle's holder, so a handle its holder disposed of, or
+  // unmarked as a resource, belongs to none.
   Resource *Owner(Handle h);
   // Gives the resource a handle (empty, or loaded when `loadData`); memFullErr
   // when none can be had.
   OSErr Attach(Resource &resource, bool loadData);
   OSErr LoadData(Resource &resource);
-  // Makes a caller's handle the handle of a new resource (loaded).
+  // Makes a caller's handle, belonging to no resource, the handle of a new
+  // resource (loaded).
   void Adopt(Resource &resource, Handle h);
   // Forgets a resource's handle, leaving it an ordinary handle.
   void Forget(Resource &resource);
   // Forgets a resource's handle and disposes of it.
   void Dispose(Resource &resource);
-  // ReleaseResource for a handle not removed: the resource's changed data kept,
-  // its handle disposed of; resNotFound for a handle of no resource.
+  // ReleaseResource: the resource's changed data kept and its handle disposed
+  // of, or a removed resource's handle disposed of; resNotFound for a handle
+  // of no resource.
   OSErr Release(Handle h);
-  // A handle of a removed resource, kept so that releasing it disposes of it.
+  // Leaves a removed resource's handle marked as a resource, so that releasing
+  // it disposes of it.
   void KeepRemoved(Resource &resource);
-  bool TakeRemoved(Handle h);
 
-  // Reads an item's fork into a new file of the chain (made current).
-  OSErr Open(const std::string &path, bool writable, SInt16 *refNum);
+  // Reads an item's fork into a new file of the chain (made current). `located`
+  // is what lstat said of the path; a link is followed to its item.
+  OSErr Open(const std::string &path, const struct stat &located, bool writable, SInt16 *refNum);
   // Writes a file's changes: the fork rebuilt and stored atomically.
   OSErr Update(ResourceFile &file);
   OSErr Close(SInt16 refNum);
-
- private:
-  void Claim(Resource &resource, Handle h, bool fresh);
-
-  FlatTable<Handle, Resource *> owners_;
-  FlatTable<Handle, bool> removed_;
 };
 
 // Records a call's result for ResError and answers it.

@@ -159,13 +159,7 @@ void WriteResource(Handle theResource) {
 }
 
 void ReleaseResource(Handle theResource) {
-  ResourceState &state = ResourceState::Get();
-  if (state.TakeRemoved(theResource)) {
-    DisposeHandle(theResource);
-    SetResError(noErr);
-    return;
-  }
-  SetResError(state.Release(theResource));
+  SetResError(ResourceState::Get().Release(theResource));
 }
 
 void DetachResource(Handle theResource) {

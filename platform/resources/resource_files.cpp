@@ -43,7 +43,7 @@ ResFileRefNum OpenLocated(OSErr located, const std::string &path, const struct s
     writable = false;
   }
   SInt16 refNum = -1;
-  if (SetResError(ResourceState::Get().Open(path, writable, &refNum)) != noErr) return -1;
+  if (SetResError(ResourceState::Get().Open(path, status, writable, &refNum)) != noErr) return -1;
   return refNum;
 }
 

@@ -37,6 +37,11 @@ Handle Answer(Resource *resource) {
   }
   ResourceState &state = ResourceState::Get();
   OSErr error = noErr;
+  if (resource->handle != nullptr && !resource->HoldsHandle()) {
+    // Its holder disposed of the handle (or unmarked it): the resource gets a new one.
+    resource->handle = nullptr;
+    resource->loaded = false;
+  }
   if (resource->handle == nullptr) {
     error = state.Attach(*resource, state.load);
   } else if (state.load) {

@@ -319,14 +319,45 @@ TEST_F(ResourcesTest, AResourceHandleItsHolderDisposedOfIsNoLongerReleased) {
   ReleaseResource(ordinary);
   EXPECT_EQ(ResError(), resNotFound);
   EXPECT_EQ(BytesOf(ordinary), "mine");
+  // The resource gets a new handle of its own, not the one now someone else's.
+  Handle again = Get1Resource(kText, 1);
+  EXPECT_NE(again, ordinary);
+  EXPECT_EQ(BytesOf(again), "one");
   Handle two = Get1Resource(kText, 2);
   DisposeHandle(two);
   ReleaseResource(two);
   EXPECT_EQ(ResError(), resNotFound);
+  // Unmarked by its holder, a handle is an ordinary one that closing leaves be.
+  Handle unmarked = Get1Resource(kText, 2);
+  HSetState(unmarked, 0);
+  ReleaseResource(unmarked);
+  EXPECT_EQ(ResError(), resNotFound);
   CloseResFile(refNum);
   EXPECT_EQ(BytesOf(ordinary), "mine");
+  EXPECT_EQ(BytesOf(unmarked), "two");
   DisposeHandle(ordinary);
   EXPECT_EQ(MemError(), noErr);
+  DisposeHandle(unmarked);
+  EXPECT_EQ(MemError(), noErr);
+}
+
+// Changed data whose handle its holder then disposed of is gone with it: the
+// write keeps the stored data, not the bytes of whatever block came after.
+TEST_F(ResourcesTest, ChangedDataOfADisposedHandleIsNotWrittenFromItsSuccessor) {
+  CloseResFile(FileWith("file", {{kText, 1, "", "one"}}));
+  const FSSpec file = FileSpecOf(folder / "file");
+  const SInt16 refNum = FSpOpenResFile(&file, fsRdWrPerm);
+  Handle changed = Get1Resource(kText, 1);
+  std::memcpy(*changed, "ONE", 3);
+  ChangedResource(changed);
+  DisposeHandle(changed);
+  Handle successor = HandleOf("other");
+  CloseResFile(refNum);
+  EXPECT_EQ(BytesOf(successor), "other");
+  DisposeHandle(successor);
+
+  FSpOpenResFile(&file, fsRdPerm);
+  EXPECT_EQ(BytesOf(Get1Resource(kText, 1)), "one");
 }
 
 TEST_F(ResourcesTest, AForkListingATypeAndIDTwiceAnswersTheFirst) {
