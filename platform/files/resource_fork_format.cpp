@@ -35,14 +35,14 @@ class Reader {
 
 // The name at an offset of the name list, or nothing when it leaves the map.
 bool ReadName(const Reader &map, size_t nameList, uint32_t nameOffset,
-              std::optional<std::string> *name) {
+              std::optional<std::string_view> *name) {
   if (nameOffset == kNoName) return true;
   const size_t at = nameList + nameOffset;
   if (!map.Fits(at, 1)) return false;
   const size_t length = map.At(at, 1);
   if (!map.Fits(at + 1, length)) return false;
   const auto bytes = map.Slice(at + 1, length);
-  *name = std::string(bytes.begin(), bytes.end());
+  *name = std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size());
   return true;
 }
 
@@ -80,7 +80,9 @@ std::optional<ForkMap> ParseResourceFork(std::span<const uint8_t> fork) {
     total += map.At(typeList + 2 + t * kTypeEntrySize + 4, 2) + 1;
   }
   if (total * kReferenceSize > mapLength - std::min(firstReference, mapLength)) return std::nullopt;
-  result.entries.reserve(total);
+  // Filled in place: the count is known and every entry is checked as it is read.
+  result.entries.resize(total);
+  auto resource = result.entries.begin();
 
   for (size_t t = 0; t < typeCount; ++t) {
     const size_t entry = typeList + 2 + t * kTypeEntrySize;
@@ -90,20 +92,18 @@ std::optional<ForkMap> ParseResourceFork(std::span<const uint8_t> fork) {
     if (references < firstReference || !map.Fits(references, count * kReferenceSize)) {
       return std::nullopt;
     }
-    for (size_t r = 0; r < count; ++r) {
+    for (size_t r = 0; r < count; ++r, ++resource) {
       const size_t at = references + r * kReferenceSize;
-      ForkEntry resource;
-      resource.type = type;
-      resource.id = static_cast<SInt16>(map.At(at, 2));
-      resource.attributes = static_cast<UInt8>(map.At(at + 4, 1));
-      if (!ReadName(map, nameList, map.At(at + 2, 2), &resource.name)) return std::nullopt;
+      resource->type = type;
+      resource->id = static_cast<SInt16>(map.At(at, 2));
+      resource->attributes = static_cast<UInt8>(map.At(at + 4, 1));
+      if (!ReadName(map, nameList, map.At(at + 2, 2), &resource->name)) return std::nullopt;
       const size_t offset = map.At(at + 5, 3);
       if (!data.Fits(offset, 4)) return std::nullopt;
       const size_t length = data.At(offset, 4);
       if (!data.Fits(offset + 4, length)) return std::nullopt;
-      resource.dataOffset = static_cast<UInt32>(dataOffset + offset + 4);
-      resource.dataLength = static_cast<UInt32>(length);
-      result.entries.push_back(std::move(resource));
+      resource->dataOffset = static_cast<UInt32>(dataOffset + offset + 4);
+      resource->dataLength = static_cast<UInt32>(length);
     }
   }
   return result;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vigil::files {
@@ -25,12 +26,13 @@ inline constexpr UInt8 kResourceChanged = 0x02;
 // and the areas reserved for the system and the application.
 inline constexpr size_t kForkDataStart = 256;
 
-// One resource as the map lists it. Data offsets count from the fork's start.
+// One resource as the map lists it. Data offsets count from the fork's start;
+// the name is a view into the fork parsed, valid as long as its bytes are.
 struct ForkEntry {
   ResType type = 0;
   SInt16 id = 0;
   UInt8 attributes = 0;
-  std::optional<std::string> name;  // the name's bytes; none when it has no name
+  std::optional<std::string_view> name;  // the name's bytes; none when it has no name
   UInt32 dataOffset = 0;
   UInt32 dataLength = 0;
 };

@@ -87,7 +87,7 @@ void ResourceFile::BuildIndex() {
   }
 }
 
-void ResourceFile::TakeMap(files::ForkMap &map) {
+void ResourceFile::TakeMap(const files::ForkMap &map) {
   mapAttributes = map.attributes & ~files::kForkChanged;
   const std::span<Resource> made = records.MakeBlock(map.entries.size());
   auto record = made.begin();
@@ -109,7 +109,7 @@ void ResourceFile::TakeMap(files::ForkMap &map) {
     resource.type = entry->type;
     resource.id = entry->id;
     resource.attributes = entry->attributes & ~files::kResourceChanged;
-    resource.name = std::move(entry->name);
+    if (entry->name) resource.name.emplace(*entry->name);
     resource.storedOffset = entry->dataOffset;
     resource.storedLength = entry->dataLength;
     group->resources.push_back(&resource);

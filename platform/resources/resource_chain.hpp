@@ -86,7 +86,7 @@ struct ResourceFile {
   std::vector<TypeGroup> types;
 
   // Makes the resources a fork's map lists, as read (none marked changed).
-  void TakeMap(files::ForkMap &map);
+  void TakeMap(const files::ForkMap &map);
   TypeGroup *Group(ResType type);
   Resource *Find(ResType type, SInt16 id);
   // To be called whenever a resource comes, goes or changes its ID.

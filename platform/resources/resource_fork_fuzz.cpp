@@ -31,9 +31,11 @@ void CheckRebuild(std::span<const uint8_t> fork, const vigil::files::ForkMap &ma
     }
     if (!placed) grouped.push_back(entry);
   }
+  std::vector<std::string> names;
+  names.reserve(grouped.size());
   for (const auto &entry : grouped) {
-    resources.push_back({entry.type, entry.id, entry.attributes,
-                         entry.name ? &*entry.name : nullptr,
+    const std::string *name = entry.name ? &names.emplace_back(*entry.name) : nullptr;
+    resources.push_back({entry.type, entry.id, entry.attributes, name,
                          fork.subspan(entry.dataOffset, entry.dataLength)});
   }
   const auto rebuilt = vigil::files::BuildResourceFork(map.attributes, resources);
