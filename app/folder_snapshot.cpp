@@ -3,6 +3,7 @@
 #include "app/entry_statuses.hpp"
 #include "platform/core/result_codes.h"
 #include "platform/desktop/localized_strings.hpp"
+#include "platform/files/file_descriptor.hpp"
 #include "platform/files/folder_entries.hpp"
 
 #include <fcntl.h>
@@ -21,21 +22,10 @@ namespace {
 
 using Entry = FolderSnapshot::Entry;
 
-// A closed-on-exit folder descriptor, for status calls relative to the folder.
-class FolderDescriptor {
- public:
-  explicit FolderDescriptor(const std::string &path)
-      : fd_(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-  ~FolderDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FolderDescriptor(const FolderDescriptor &) = delete;
-  FolderDescriptor &operator=(const FolderDescriptor &) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
+// The folder open for status calls relative to it.
+files::FileDescriptor OpenFolder(const std::string &path) {
+  return files::FileDescriptor(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
 
 OSErr ErrorOfErrno(int error) {
   switch (error) {
@@ -60,7 +50,7 @@ bool ByName(const Unmatched &a, const Unmatched &b) { return a.name < b.name; }
 
 OSErr FolderSnapshot::Take(const std::string &folderPath, FolderSnapshot *snapshot,
                            const FolderSnapshot *previous) {
-  FolderDescriptor folder(folderPath);
+  const files::FileDescriptor folder = OpenFolder(folderPath);
   if (folder.get() < 0) return ErrorOfErrno(errno);
   FolderSnapshot taken;
   // With room for the folder as it was and some growth, the arrays stay put
@@ -109,7 +99,7 @@ OSErr FolderSnapshot::Take(const std::string &folderPath, FolderSnapshot *snapsh
 OSErr FolderSnapshot::Refresh(const std::string &folderPath, const FolderSnapshot &previous,
                               std::vector<std::string> touched, FolderSnapshot *snapshot, bool *changed) {
   *changed = false;
-  FolderDescriptor folder(folderPath);
+  const files::FileDescriptor folder = OpenFolder(folderPath);
   if (folder.get() < 0) return ErrorOfErrno(errno);
   std::erase_if(touched, [](const std::string &name) { return !files::IsFolderEntryName(name); });
   // Entries read at every check join the touched ones when they moved on.

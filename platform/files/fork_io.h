@@ -45,15 +45,7 @@ typedef void (*IOCompletionProcPtr)(union ParamBlockRec *paramBlock);
 #pragma pack(push, 2)
 typedef struct IOParam {
   VIGIL_PARAM_BLOCK_HEADER
-  SInt16 ioRefNum;
-  SInt8 ioVersNum;
-  SInt8 ioPermssn;
-  Ptr ioMisc;
-  Ptr ioBuffer;
-  SInt32 ioReqCount;
-  SInt32 ioActCount;
-  SInt16 ioPosMode;
-  SInt32 ioPosOffset; /* in: the offset of the mode; out: the mark after the transfer */
+  VIGIL_IO_PARAM_FIELDS
 } IOParam;
 
 typedef union ParamBlockRec {

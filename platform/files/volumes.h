@@ -67,18 +67,24 @@ typedef struct XVolumeParam {
 } XVolumeParam;
 typedef XVolumeParam *XVolumeParamPtr;
 
+/* Input and output fields of calls that move bytes to or from a caller's
+ * buffer; ioPosOffset is in: the offset of the mode, out: the mark after the
+ * transfer. */
+#define VIGIL_IO_PARAM_FIELDS \
+  SInt16 ioRefNum;            \
+  SInt8 ioVersNum;            \
+  SInt8 ioPermssn;            \
+  Ptr ioMisc;                 \
+  Ptr ioBuffer;               \
+  SInt32 ioReqCount;          \
+  SInt32 ioActCount;          \
+  SInt16 ioPosMode;           \
+  SInt32 ioPosOffset;
+
 /* Input and output fields of calls that fill a caller's buffer. */
 typedef struct HIOParam {
   VIGIL_PARAM_BLOCK_HEADER
-  SInt16 ioRefNum;
-  SInt8 ioVersNum;
-  SInt8 ioPermssn;
-  Ptr ioMisc;
-  Ptr ioBuffer;
-  SInt32 ioReqCount;
-  SInt32 ioActCount;
-  SInt16 ioPosMode;
-  SInt32 ioPosOffset;
+  VIGIL_IO_PARAM_FIELDS
 } HIOParam;
 
 typedef union HParamBlockRec {

@@ -35,6 +35,18 @@ using vigil::testing::FileSpecOf;
 // The address of a temporary, valid to the end of the full expression.
 const FSSpec *Ptr(const FSSpec &fileSpec) { return &fileSpec; }
 
+// What a launched program writes to a file, once the file is there (empty
+// when it has not come within 5 seconds).
+std::string TextOnceWritten(const std::string &path) {
+  for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::ifstream written(path);
+  std::stringstream text;
+  text << written.rdbuf();
+  return text.str();
+}
+
 class DesktopEvents : public ::testing::Test {
  protected:
   DesktopEvents()
@@ -189,19 +201,12 @@ TEST_F(DesktopEvents, LaunchingWithDocuments) {
   const FSSpec documents[] = {FileSpecOf(temp.File("a b.txt", "a")), FileSpecOf(temp.Folder("c"))};
   ASSERT_EQ(SimpleLaunchApplicationWithDocuments(Ptr(FileSpecOf(program)), documents, 2, false), noErr);
   const std::string output = program + ".out";
-  for (int i = 0; i < 500 && !std::filesystem::exists(output); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::ifstream written(output);
-  std::stringstream text;
-  text << written.rdbuf();
-  EXPECT_EQ(text.str(), temp.path() + "/a b.txt\n" + temp.path() + "/c\n");
+  const std::string text = TextOnceWritten(output);
+  EXPECT_EQ(text, temp.path() + "/a b.txt\n" + temp.path() + "/c\n");
 
   std::filesystem::remove(output);
   ASSERT_EQ(SimpleLaunchApplication(Ptr(FileSpecOf(program)), true), noErr);
-  for (int i = 0; i < 500 && !std::filesystem::exists(output); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  TextOnceWritten(output);
   EXPECT_TRUE(std::filesystem::exists(output));
 
   const FSSpec notProgram = FileSpecOf(temp.File("plain.txt", "p"));
@@ -232,13 +237,8 @@ TEST_F(DesktopEvents, LaunchingByCreator) {
 
   ASSERT_EQ(OpenApplicationWithDocumentsByCreatorCustom(creator, 2, documents, false, 0), noErr);
   const std::string output = program + ".out";
-  for (int i = 0; i < 500 && !std::filesystem::exists(output); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::ifstream written(output);
-  std::stringstream text;
-  text << written.rdbuf();
-  EXPECT_EQ(text.str(), temp / "one.txt\n" + temp / "two.txt\n");
+  const std::string text = TextOnceWritten(output);
+  EXPECT_EQ(text, temp / "one.txt\n" + temp / "two.txt\n");
   EXPECT_EQ(OpenApplicationWithFilesByCreator(VIGIL_FOUR_CHAR_CODE('Z', 'z', 'z', 'z'), 1, documents, false), nsvErr);
   EXPECT_EQ(OpenApplicationWithFilesByCreator(creator, 0, documents, false), paramErr);
 }
