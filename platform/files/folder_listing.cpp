@@ -7,6 +7,7 @@
 #include "platform/files/item_names.hpp"
 #include "platform/files/item_status.hpp"
 #include "platform/files/item_table.hpp"
+#include "platform/files/shared_status_reads.hpp"
 #include "platform/core/lexical_path.hpp"
 #include "platform/files/volume_table.hpp"
 
@@ -112,9 +113,8 @@ bool ListsInodes(std::string_view fsType) {
   return std::find(std::begin(kTypes), std::end(kTypes), fsType) != std::end(kTypes);
 }
 
-bool NeedsStatus(const ListedItem &item, ListedStatus status) {
-  return status == ListedStatus::kEvery || item.type == DT_DIR || item.type == DT_UNKNOWN;
-}
+// Folders and entries of unknown kind, where only those need their status.
+bool NeedsStatus(const ListedItem &item) { return item.type == DT_DIR || item.type == DT_UNKNOWN; }
 
 }  // namespace
 
@@ -158,8 +158,13 @@ OSErr ListFolder(const std::string &folderPath, ListedStatus status,
   scratch.MarkCompanions(items);
   scratch.Trim();
   // An item removed since the listing is simply no longer there.
+  if (status == ListedStatus::kEvery) {
+    ReadListedStatuses(reader.fd(), *items);
+    std::erase_if(*items, [](const ListedItem &item) { return !item.hasStatus; });
+    return noErr;
+  }
   std::erase_if(*items, [&](ListedItem &item) {
-    if (!NeedsStatus(item, status)) return false;
+    if (!NeedsStatus(item)) return false;
     item.hasStatus =
         ItemStatusAt(reader.fd(), item.name.c_str(), &item.status, &item.created) == noErr;
     return !item.hasStatus;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/base_types.h"
+#include "platform/files/listed_item.hpp"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -17,18 +18,6 @@
 #include <vector>
 
 namespace vigil::files {
-
-struct ListedItem {
-  std::string name;
-  ino_t inode = 0;
-  unsigned char type = 0;     // DT_DIR, DT_REG, DT_LNK..., DT_UNKNOWN
-  bool hasCompanion = false;  // a "._NAME" file stands beside it
-  bool hasStatus = false;
-  struct stat status {};      // lstat form, when hasStatus
-  timespec created{};         // birth time where recorded, else modification time
-
-  bool IsFolder() const { return hasStatus ? S_ISDIR(status.st_mode) : type == DT_DIR; }
-};
 
 enum class ListedStatus {
   kEvery,        // status of every item
