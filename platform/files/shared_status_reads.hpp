@@ -3,9 +3,9 @@
 // the whole process, reads from the back. Each item goes to whichever reaches
 // it first, and the caller never waits for the helper: an item the helper is
 // still reading when the caller gets there is read again by the caller. On a
-// machine with a free core a folder's status calls take about half as long;
-// with none, the caller simply does them all. The helper's thread starts with
-// the process's first long list and waits for work from then on.
+// machine with a free core a folder's status calls take about a third less
+// time; with none, the caller simply does them all. The helper's thread starts
+// with the process's first long list and waits for work from then on.
 #pragma once
 
 #include "platform/files/listed_item.hpp"
