@@ -165,8 +165,7 @@ OSErr ListFolder(const std::string &folderPath, ListedStatus status,
   }
   std::erase_if(*items, [&](ListedItem &item) {
     if (!NeedsStatus(item)) return false;
-    item.hasStatus =
-        ItemStatusAt(reader.fd(), item.name.c_str(), &item.status, &item.created) == noErr;
+    ReadListedStatus(reader.fd(), item);
     return !item.hasStatus;
   });
   return noErr;

@@ -68,7 +68,7 @@ class StatusBatch {
       item.created = read.created;
       return;
     }
-    item.hasStatus = ItemStatusAt(folderFd, item.name.c_str(), &item.status, &item.created) == noErr;
+    ReadListedStatus(folderFd, item);
   }
 
   // The helper's side, back to front, until it meets an item the caller took.
@@ -167,6 +167,10 @@ StatusHelper *TheHelper() {
 
 }  // namespace
 
+void ReadListedStatus(int folderFd, ListedItem &item) {
+  item.hasStatus = ItemStatusAt(folderFd, item.name.c_str(), &item.status, &item.created) == noErr;
+}
+
 void ReadListedStatuses(int folderFd, std::span<ListedItem> items) {
   StatusHelper *helper = items.size() >= kSharedFrom ? TheHelper() : nullptr;
   std::shared_ptr<StatusBatch> batch;
@@ -179,12 +183,10 @@ void ReadListedStatuses(int folderFd, std::span<ListedItem> items) {
     }
   }
   for (size_t index = 0; index < items.size(); ++index) {
-    ListedItem &item = items[index];
     if (batch != nullptr) {
-      batch->ReadForCaller(folderFd, index, item);
+      batch->ReadForCaller(folderFd, index, items[index]);
     } else {
-      item.hasStatus =
-          ItemStatusAt(folderFd, item.name.c_str(), &item.status, &item.created) == noErr;
+      ReadListedStatus(folderFd, items[index]);
     }
   }
   if (batch != nullptr) helper->Withdraw(batch);

@@ -14,6 +14,10 @@
 
 namespace vigil::files {
 
+// Reads one item's status by its name in the open folder (a link is not
+// followed); hasStatus false when it cannot be read.
+void ReadListedStatus(int folderFd, ListedItem &item);
+
 // Reads the status of each item (by its name, relative to the open folder,
 // links not followed) into the item; an item whose status cannot be read is
 // left with hasStatus false.
