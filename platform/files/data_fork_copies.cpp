@@ -38,11 +38,6 @@ class TemporaryFile {
   bool kept_ = false;
 };
 
-OSErr WriteError(int error) {
-  // A file-size limit is a full disk to the caller.
-  return error == EFBIG ? OSErr{dskFulErr} : ResultFromErrno(error);
-}
-
 OSErr CopyThroughBuffer(int from, uint64_t fromOffset, int to, uint64_t toOffset, uint64_t count) {
   std::vector<uint8_t> buffer(static_cast<size_t>(std::min<uint64_t>(count, 1u << 20)));
   while (count > 0) {
@@ -55,7 +50,7 @@ OSErr CopyThroughBuffer(int from, uint64_t fromOffset, int to, uint64_t toOffset
       const ssize_t wrote = ::pwrite(to, buffer.data() + done, static_cast<size_t>(got - done),
                                      static_cast<off_t>(toOffset + static_cast<uint64_t>(done)));
       if (wrote < 0 && errno == EINTR) continue;
-      if (wrote <= 0) return wrote < 0 ? WriteError(errno) : OSErr{dskFulErr};
+      if (wrote <= 0) return wrote < 0 ? ResultFromWriteErrno(errno) : OSErr{dskFulErr};
       done += wrote;
     }
     fromOffset += static_cast<uint64_t>(got);
@@ -65,8 +60,8 @@ OSErr CopyThroughBuffer(int from, uint64_t fromOffset, int to, uint64_t toOffset
   return noErr;
 }
 
-}  // namespace
-
+// Copies `count` bytes between two descriptors at the given offsets; eofErr
+// when the source ends first.
 OSErr CopyRange(int from, uint64_t fromOffset, int to, uint64_t toOffset, uint64_t count) {
   while (count > 0) {
     auto in = static_cast<off_t>(fromOffset);
@@ -78,7 +73,7 @@ OSErr CopyRange(int from, uint64_t fromOffset, int to, uint64_t toOffset, uint64
       if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
         return CopyThroughBuffer(from, fromOffset, to, toOffset, count);
       }
-      return WriteError(errno);
+      return ResultFromWriteErrno(errno);
     }
     if (copied == 0) return eofErr;
     fromOffset += static_cast<uint64_t>(copied);
@@ -87,6 +82,8 @@ OSErr CopyRange(int from, uint64_t fromOffset, int to, uint64_t toOffset, uint64
   }
   return noErr;
 }
+
+}  // namespace
 
 OSErr CopyDataFork(const std::string &source, const std::string &destination,
                    const Companion *newCompanion) {

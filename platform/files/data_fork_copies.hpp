@@ -23,8 +23,4 @@ OSErr CopyDataFork(const std::string &source, const std::string &destination,
 // destination is cut back to its old length.
 OSErr AppendDataFork(const std::string &source, const std::string &destination);
 
-// Copies `count` bytes between two descriptors at the given offsets; eofErr
-// when the source ends first.
-OSErr CopyRange(int from, uint64_t fromOffset, int to, uint64_t toOffset, uint64_t count);
-
 }  // namespace vigil::files

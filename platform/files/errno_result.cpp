@@ -32,4 +32,8 @@ OSErr ResultFromErrno(int error) {
   }
 }
 
+OSErr ResultFromWriteErrno(int error) {
+  return error == EFBIG ? OSErr{dskFulErr} : ResultFromErrno(error);
+}
+
 }  // namespace vigil::files

@@ -7,4 +7,7 @@ namespace vigil::files {
 
 OSErr ResultFromErrno(int error);
 
+// The same for a failed write, where a file-size limit is a full disk to the caller.
+OSErr ResultFromWriteErrno(int error);
+
 }  // namespace vigil::files

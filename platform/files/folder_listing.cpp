@@ -8,7 +8,6 @@
 #include "platform/files/item_status.hpp"
 #include "platform/files/item_table.hpp"
 #include "platform/files/shared_status_reads.hpp"
-#include "platform/core/lexical_path.hpp"
 #include "platform/files/volume_table.hpp"
 
 #include <dirent.h>
@@ -116,6 +115,14 @@ bool ListsInodes(std::string_view fsType) {
 // Folders and entries of unknown kind, where only those need their status.
 bool NeedsStatus(const ListedItem &item) { return item.type == DT_DIR || item.type == DT_UNKNOWN; }
 
+// The path of an item listed in a folder, written over the given string (whose
+// room is reused).
+void ListedItemPath(const ListedFolder &folder, std::string_view name, std::string *path) {
+  path->assign(folder.path);
+  if (path->empty() || path->back() != '/') path->push_back('/');
+  path->append(name);
+}
+
 }  // namespace
 
 OSErr ListFolder(const std::string &folderPath, ListedStatus status,
@@ -193,11 +200,6 @@ void AssumeListedStatus(const ListedFolder &folder, ListedItem *item) {
   item->hasStatus = true;
 }
 
-void ListedItemPath(const ListedFolder &folder, std::string_view name, std::string *path) {
-  path->assign(folder.path);
-  if (path->empty() || path->back() != '/') path->push_back('/');
-  path->append(name);
-}
 
 OSErr DescribeListedItem(const ListedFolder &folder, const ListedItem &item, std::string *path,
                          FSSpec *fileSpec, SInt32 *folderID) {
@@ -213,7 +215,7 @@ OSErr DescribeListedItem(const ListedFolder &folder, const ListedItem &item, std
   if (!isFolder) return noErr;
   const auto slot = RememberItem({item.status.st_dev, item.status.st_ino}, *path);
   if (!slot) return memFullErr;
-  *folderID = kFirstFolderID + static_cast<SInt32>(*slot);
+  *folderID = FolderIDOfSlot(*slot);
   return noErr;
 }
 

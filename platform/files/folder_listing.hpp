@@ -49,10 +49,6 @@ OSErr DescribeListedFolder(const std::string &canonical, ListedFolder *folder);
 // folder's device, the listed inode and kind.
 void AssumeListedStatus(const ListedFolder &folder, ListedItem *item);
 
-// The path of an item listed in a folder, written over the given string (whose
-// room is reused).
-void ListedItemPath(const ListedFolder &folder, std::string_view name, std::string *path);
-
 // The path (written over the given string), triple and (for a folder) directory
 // ID of an item listed in a folder, without a lookup per item: an item on the folder's device lies in it
 // under its own name; another device's root (a mount point) goes the long way.

@@ -21,6 +21,11 @@ OSErr OpenDataFork(const std::string &path, const struct stat &status, SInt8 per
 OSErr OpenResourceFork(const std::string &path, const struct stat &status, SInt8 permission,
                        SInt16 *refNum);
 
+// Opens a fork of the item a volume, folder and name name (the resource fork
+// when `resource`).
+OSErr OpenNamedFork(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, SInt8 permission,
+                    SInt16 *refNum, bool resource);
+
 OSErr ForkLength(const OpenFork &fork, uint64_t *length);
 OSErr ForkMark(const OpenFork &fork, uint64_t *mark);
 

@@ -4,7 +4,6 @@
 #include "platform/files/fork_access.hpp"
 #include "platform/files/item_locator.hpp"
 #include "platform/files/item_status.hpp"
-#include "platform/files/named_items.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,8 +30,6 @@ struct Transfer {
   SInt64 offset;
   uint64_t count;
 };
-
-bool IsStream(int fd) { return ::lseek(fd, 0, SEEK_CUR) < 0 && errno == ESPIPE; }
 
 // The position a mode and offset name, relative to a fork's mark and length.
 // posErr before the start. A position past the end is left to the caller.
@@ -69,40 +66,33 @@ OSErr SeekData(int fd, uint64_t position) {
 
 // Moves the data fork's mark for a transfer. A read past the end answers eofErr
 // with the mark at the end; a stream only transfers at its mark.
-OSErr PositionData(int fd, const Transfer &transfer, bool forWrite, uint64_t *position) {
-  if ((transfer.mode & kFSPositionModeMask) == fsAtMark) {
-    // The transfer starts where the descriptor is: nothing to move or check.
-    const off_t mark = ::lseek(fd, 0, SEEK_CUR);
-    *position = mark < 0 ? 0 : static_cast<uint64_t>(mark);
-    return noErr;
-  }
-  if (IsStream(fd)) {
-    *position = 0;
-    const UInt16 mode = transfer.mode & kFSPositionModeMask;
+OSErr PositionData(int fd, const Transfer &transfer, bool forWrite) {
+  const UInt16 mode = transfer.mode & kFSPositionModeMask;
+  // The transfer starts where the descriptor is: nothing to move or check.
+  if (mode == fsAtMark) return noErr;
+  const off_t current = ::lseek(fd, 0, SEEK_CUR);
+  if (current < 0 && errno == ESPIPE) {
     return mode == fsFromMark && transfer.offset == 0 ? OSErr{noErr} : OSErr{posErr};
   }
-  uint64_t mark = 0;
-  uint64_t length = 0;
-  const off_t current = ::lseek(fd, 0, SEEK_CUR);
   if (current < 0) return ResultFromErrno(errno);
-  mark = static_cast<uint64_t>(current);
+  uint64_t length = 0;
   if (const OSErr error = DataLength(fd, &length); error != noErr) return error;
-  if (const OSErr error = ResolvePosition(transfer.mode, transfer.offset, mark, length, position);
+  uint64_t position = 0;
+  if (const OSErr error = ResolvePosition(transfer.mode, transfer.offset,
+                                          static_cast<uint64_t>(current), length, &position);
       error != noErr) {
     return error;
   }
-  if (!forWrite && *position > length) {
-    *position = length;
+  if (!forWrite && position > length) {
     if (const OSErr error = SeekData(fd, length); error != noErr) return error;
     return eofErr;
   }
-  return SeekData(fd, *position);
+  return SeekData(fd, position);
 }
 
 OSErr ReadData(int fd, const Transfer &transfer, uint8_t *buffer, uint64_t *moved) {
   *moved = 0;
-  uint64_t start = 0;
-  if (const OSErr error = PositionData(fd, transfer, false, &start); error != noErr) return error;
+  if (const OSErr error = PositionData(fd, transfer, false); error != noErr) return error;
   while (*moved < transfer.count) {
     const size_t chunk = static_cast<size_t>(std::min<uint64_t>(transfer.count - *moved, 1u << 30));
     const ssize_t got = ::read(fd, buffer + *moved, chunk);
@@ -113,21 +103,21 @@ OSErr ReadData(int fd, const Transfer &transfer, uint8_t *buffer, uint64_t *move
   }
   if ((transfer.mode & noCacheMask) != 0 && *moved > 0) {
     // The bytes are not wanted again: let the page cache drop them first.
-    ::posix_fadvise(fd, static_cast<off_t>(start), static_cast<off_t>(*moved), POSIX_FADV_NOREUSE);
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    const auto count = static_cast<off_t>(*moved);
+    if (end >= count) ::posix_fadvise(fd, end - count, count, POSIX_FADV_NOREUSE);
   }
   return *moved < transfer.count ? OSErr{eofErr} : OSErr{noErr};
 }
 
 OSErr WriteData(int fd, const Transfer &transfer, const uint8_t *data, uint64_t *moved) {
   *moved = 0;
-  uint64_t start = 0;
-  if (const OSErr error = PositionData(fd, transfer, true, &start); error != noErr) return error;
+  if (const OSErr error = PositionData(fd, transfer, true); error != noErr) return error;
   while (*moved < transfer.count) {
     const size_t chunk = static_cast<size_t>(std::min<uint64_t>(transfer.count - *moved, 1u << 30));
     const ssize_t wrote = ::write(fd, data + *moved, chunk);
     if (wrote < 0 && errno == EINTR) continue;
-    // A file-size limit reached part way is a full disk to the caller.
-    if (wrote < 0) return errno == EFBIG ? OSErr{dskFulErr} : ResultFromErrno(errno);
+    if (wrote < 0) return ResultFromWriteErrno(errno);
     if (wrote == 0) return dskFulErr;
     *moved += static_cast<uint64_t>(wrote);
   }
@@ -211,7 +201,7 @@ OSErr SetForkLength(const OpenFork &fork, uint64_t length) {
   }
   if (length > static_cast<uint64_t>(INT64_MAX)) return posErr;
   if (::ftruncate(fork.fd, static_cast<off_t>(length)) != 0) {
-    return errno == EFBIG ? OSErr{dskFulErr} : ResultFromErrno(errno);
+    return ResultFromWriteErrno(errno);
   }
   // The mark never lies past the end.
   const off_t mark = ::lseek(fork.fd, 0, SEEK_CUR);
@@ -235,16 +225,12 @@ OSErr ReserveSpace(const OpenFork &fork, uint64_t start, uint64_t count) {
   return available >= count ? OSErr{noErr} : OSErr{dskFulErr};
 }
 
-OSErr OpenNamed(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, SInt8 permission,
-                SInt16 *refNum, bool resource) {
-  if (refNum == nullptr) return paramErr;
-  std::string path;
-  struct stat status {};
-  if (const OSErr error = NamedItemPath(vRefNum, dirID, fileName, &path, &status); error != noErr) {
-    return error;
-  }
-  return resource ? OpenResourceFork(path, status, permission, refNum)
-                  : OpenDataFork(path, status, permission, refNum);
+// Moves a fork's mark as a transfer there would, without moving any bytes.
+OSErr MoveMark(const OpenFork &fork, const Transfer &move) {
+  if (!fork.resource) return PositionData(fork.fd, move, false);
+  std::lock_guard lock(fork.resource->shared->mutex);
+  uint64_t position = 0;
+  return PositionResource(*fork.resource, move, false, &position);
 }
 
 // The 32-bit calls' view of a 64-bit length or position.
@@ -255,14 +241,20 @@ OSErr Answer32(uint64_t value, SInt32 *out) {
 }
 
 // The classic read and write: at the mark, or where a parameter block says.
-OSErr ClassicTransfer(SInt16 refNum, Transfer transfer, void *buffer, bool write, SInt32 *count) {
-  const auto fork = OpenForkOf(refNum);
-  if (!fork) return rfNumErr;
+OSErr ClassicTransfer(const OpenFork &fork, const Transfer &transfer, void *buffer, bool write,
+                      SInt32 *count) {
   uint64_t moved = 0;
-  const OSErr result = write ? WriteFork(*fork, transfer, buffer, &moved)
-                             : ReadFork(*fork, transfer, buffer, &moved);
+  const OSErr result = write ? WriteFork(fork, transfer, buffer, &moved)
+                             : ReadFork(fork, transfer, buffer, &moved);
   *count = static_cast<SInt32>(moved);
   return result;
+}
+
+// The same at the mark of the fork open under a number.
+OSErr TransferAtMark(SInt16 refNum, void *buffer, bool write, SInt32 *count) {
+  const auto fork = OpenForkOf(refNum);
+  if (!fork) return rfNumErr;
+  return ClassicTransfer(*fork, {fsAtMark, 0, static_cast<uint64_t>(*count)}, buffer, write, count);
 }
 
 // Newline mode: a read stops just after the newline character. The bytes after
@@ -278,11 +270,7 @@ OSErr CutAtNewline(const OpenFork &fork, const IOParam &block, SInt32 *count) {
   if (giveBack == 0) return noErr;
   uint64_t mark = 0;
   if (const OSErr error = ForkMark(fork, &mark); error != noErr) return error;
-  const Transfer back{fsFromStart, static_cast<SInt64>(mark) - giveBack, 0};
-  uint64_t position = 0;
-  if (!fork.resource) return PositionData(fork.fd, back, false, &position);
-  std::lock_guard lock(fork.resource->shared->mutex);
-  return PositionResource(*fork.resource, back, false, &position);
+  return MoveMark(fork, {fsFromStart, static_cast<SInt64>(mark) - giveBack, 0});
 }
 
 OSErr RunParamBlock(ParmBlkPtr paramBlock, bool write) {
@@ -291,27 +279,28 @@ OSErr RunParamBlock(ParmBlkPtr paramBlock, bool write) {
     block.ioActCount = 0;
     return paramErr;
   }
+  const auto fork = OpenForkOf(block.ioRefNum);
+  if (!fork) {
+    block.ioActCount = 0;
+    return rfNumErr;
+  }
   const Transfer transfer{static_cast<UInt16>(block.ioPosMode), block.ioPosOffset,
                           static_cast<uint64_t>(block.ioReqCount)};
   SInt32 count = 0;
-  OSErr result = ClassicTransfer(block.ioRefNum, transfer, block.ioBuffer, write, &count);
+  OSErr result = ClassicTransfer(*fork, transfer, block.ioBuffer, write, &count);
   const bool newlineMode = !write && (block.ioPosMode & newLineMask) != 0;
   if (newlineMode && (result == noErr || (result == eofErr && count > 0))) {
-    if (const auto fork = OpenForkOf(block.ioRefNum)) {
-      const OSErr cut = CutAtNewline(*fork, block, &count);
-      if (cut == noErr) {
-        result = noErr;
-      } else if (cut != eofErr) {
-        result = cut;
-      }
+    const OSErr cut = CutAtNewline(*fork, block, &count);
+    if (cut == noErr) {
+      result = noErr;
+    } else if (cut != eofErr) {
+      result = cut;
     }
   }
   block.ioActCount = count;
-  if (const auto fork = OpenForkOf(block.ioRefNum)) {
-    uint64_t mark = 0;
-    if (ForkMark(*fork, &mark) == noErr) {
-      block.ioPosOffset = static_cast<SInt32>(std::min<uint64_t>(mark, INT32_MAX));
-    }
+  uint64_t mark = 0;
+  if (ForkMark(*fork, &mark) == noErr) {
+    block.ioPosOffset = static_cast<SInt32>(std::min<uint64_t>(mark, INT32_MAX));
   }
   return result;
 }
@@ -433,7 +422,7 @@ using namespace vigil::files;
 
 extern "C" OSErr HOpenRF(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName,
                          SInt8 permission, SInt16 *refNum) {
-  return OpenNamed(vRefNum, dirID, fileName, permission, refNum, true);
+  return OpenNamedFork(vRefNum, dirID, fileName, permission, refNum, true);
 }
 
 extern "C" OSErr FSpOpenRF(const FSSpec *fileSpec, SInt8 permission, SInt16 *refNum) {
@@ -443,13 +432,12 @@ extern "C" OSErr FSpOpenRF(const FSSpec *fileSpec, SInt8 permission, SInt16 *ref
 
 extern "C" OSErr FSRead(SInt16 refNum, SInt32 *count, void *buffPtr) {
   if (count == nullptr || *count < 0 || (*count > 0 && buffPtr == nullptr)) return paramErr;
-  return ClassicTransfer(refNum, {fsAtMark, 0, static_cast<uint64_t>(*count)}, buffPtr, false, count);
+  return TransferAtMark(refNum, buffPtr, false, count);
 }
 
 extern "C" OSErr FSWrite(SInt16 refNum, SInt32 *count, const void *buffPtr) {
   if (count == nullptr || *count < 0 || (*count > 0 && buffPtr == nullptr)) return paramErr;
-  return ClassicTransfer(refNum, {fsAtMark, 0, static_cast<uint64_t>(*count)},
-                         const_cast<void *>(buffPtr), true, count);
+  return TransferAtMark(refNum, const_cast<void *>(buffPtr), true, count);
 }
 
 extern "C" OSErr GetFPos(SInt16 refNum, SInt32 *filePos) {
@@ -552,13 +540,7 @@ extern "C" OSErr FSSetForkPosition(FSIORefNum forkRefNum, UInt16 positionMode,
                                    SInt64 positionOffset) {
   const auto fork = OpenForkOf(forkRefNum);
   if (!fork) return rfNumErr;
-  const Transfer move{positionMode, positionOffset, 0};
-  uint64_t position = 0;
-  if (fork->resource) {
-    std::lock_guard lock(fork->resource->shared->mutex);
-    return PositionResource(*fork->resource, move, false, &position);
-  }
-  return PositionData(fork->fd, move, false, &position);
+  return MoveMark(*fork, {positionMode, positionOffset, 0});
 }
 
 extern "C" OSErr FSGetForkSize(FSIORefNum forkRefNum, SInt64 *forkSize) {

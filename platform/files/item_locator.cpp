@@ -123,7 +123,7 @@ OSErr FolderIDFromPath(const std::string &canonical, const struct stat &status, 
   }
   const auto slot = RememberItem({status.st_dev, status.st_ino}, canonical);
   if (!slot) return memFullErr;
-  *dirID = kFirstFolderID + static_cast<SInt32>(*slot);
+  *dirID = FolderIDOfSlot(*slot);
   return noErr;
 }
 
@@ -169,8 +169,9 @@ OSErr FolderPathFromID(SInt16 vRefNum, SInt32 dirID, std::string *path, Volume *
     *path = found->mountPoint;
     return noErr;
   }
-  if (dirID < kFirstFolderID) return dirNFErr;
-  const auto record = ItemInSlot(static_cast<UInt32>(dirID - kFirstFolderID));
+  const auto slot = SlotOfFolderID(dirID);
+  if (!slot) return dirNFErr;
+  const auto record = ItemInSlot(*slot);
   if (!record || record->key.device != found->device) return dirNFErr;
   struct stat folderStatus {};
   if (lstat(record->path.c_str(), &folderStatus) != 0 || !S_ISDIR(folderStatus.st_mode) ||

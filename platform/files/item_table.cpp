@@ -52,7 +52,7 @@ class ItemTable {
     if (records_.size() >= static_cast<size_t>(INT32_MAX - kFirstFolderID)) return std::nullopt;
     const auto slot = static_cast<UInt32>(records_.size());
     records_.push_back({key, folderSlot, std::string(pathOrName)});
-    slots_.Add(key, slot);
+    slots_.Insert(key, slot);
     return slot;
   }
 

@@ -46,4 +46,7 @@ inline std::optional<UInt32> SlotOfFolderID(SInt32 dirID) {
   return static_cast<UInt32>(dirID - kFirstFolderID);
 }
 
+// A folder's directory ID from its slot.
+inline SInt32 FolderIDOfSlot(UInt32 slot) { return kFirstFolderID + static_cast<SInt32>(slot); }
+
 }  // namespace vigil::files

@@ -19,8 +19,6 @@ struct ListedItem {
   bool hasStatus = false;
   struct stat status {};      // lstat form, when hasStatus
   timespec created{};         // birth time where recorded, else modification time
-
-  bool IsFolder() const { return hasStatus ? S_ISDIR(status.st_mode) : type == DT_DIR; }
 };
 
 }  // namespace vigil::files

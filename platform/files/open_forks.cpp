@@ -12,9 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <string>
 
@@ -75,19 +73,25 @@ OSErr OpenDataFork(const std::string &path, const struct stat &status, SInt8 per
   return noErr;
 }
 
-}  // namespace vigil::files
-
-using namespace vigil::files;
-
-extern "C" OSErr HOpenDF(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName,
-                         SInt8 permission, SInt16 *refNum) {
+OSErr OpenNamedFork(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, SInt8 permission,
+                    SInt16 *refNum, bool resource) {
   if (refNum == nullptr) return paramErr;
   std::string path;
   struct stat status {};
   if (const OSErr error = NamedItemPath(vRefNum, dirID, fileName, &path, &status); error != noErr) {
     return error;
   }
-  return OpenDataFork(path, status, permission, refNum);
+  return resource ? OpenResourceFork(path, status, permission, refNum)
+                  : OpenDataFork(path, status, permission, refNum);
+}
+
+}  // namespace vigil::files
+
+using namespace vigil::files;
+
+extern "C" OSErr HOpenDF(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName,
+                         SInt8 permission, SInt16 *refNum) {
+  return OpenNamedFork(vRefNum, dirID, fileName, permission, refNum, false);
 }
 
 extern "C" OSErr FSpOpenDF(const FSSpec *fileSpec, SInt8 permission, SInt16 *refNum) {

@@ -16,8 +16,6 @@
 namespace vigil::files {
 
 // Map attributes and resource attributes that the format defines.
-inline constexpr UInt16 kForkReadOnly = 0x80;
-inline constexpr UInt16 kForkCompact = 0x40;
 inline constexpr UInt16 kForkChanged = 0x20;
 inline constexpr UInt8 kResourceProtected = 0x08;
 inline constexpr UInt8 kResourceChanged = 0x02;
