@@ -107,6 +107,15 @@ OSErr LocateItem(CInfoPBRec *block, std::string *path, struct stat *status, bool
   return result;
 }
 
+// A folder's directory ID: the one its finder knew, else found from its path.
+OSErr FolderIDOf(const vigil::files::CatalogFacts &facts, SInt32 *dirID) {
+  if (facts.folderID) {
+    *dirID = *facts.folderID;
+    return noErr;
+  }
+  return vigil::files::FolderIDFromPath(facts.path, facts.status, dirID);
+}
+
 }  // namespace
 
 UInt32 RecentClockCount::Of(time_t seconds) {
@@ -187,9 +196,8 @@ OSErr FillCatalogRecord(CInfoPBRec *block, const CatalogFacts &facts) {
   if (S_ISDIR(status.st_mode)) {
     DirInfo &info = block->dirInfo;
     attributes |= kioFlAttribDirMask;
-    SInt32 dirID = facts.folderID.value_or(0);
-    if (const OSErr error = facts.folderID ? OSErr(noErr) : FolderIDFromPath(path, status, &dirID);
-        error != noErr) {
+    SInt32 dirID = 0;
+    if (const OSErr error = FolderIDOf(facts, &dirID); error != noErr) {
       info.ioResult = error;
       return error;
     }
@@ -289,9 +297,8 @@ OSErr vigil::files::FillCatalogInfo(FSCatalogInfoBitmap whichInfo, FSCatalogInfo
   info.volume = fileSpec.vRefNum;
   info.parentDirID = static_cast<UInt32>(fileSpec.parID);
   if (isFolder) {
-    SInt32 dirID = facts.folderID.value_or(0);
-    if (const OSErr error = facts.folderID ? OSErr(noErr) : FolderIDFromPath(path, status, &dirID);
-        error != noErr) {
+    SInt32 dirID = 0;
+    if (const OSErr error = FolderIDOf(facts, &dirID); error != noErr) {
       return error;
     }
     info.nodeID = static_cast<UInt32>(dirID);

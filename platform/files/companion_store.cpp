@@ -42,15 +42,6 @@ int ReadWholeFile(const std::string &path, std::vector<uint8_t> *bytes) {
   return 0;
 }
 
-bool WriteAll(int fd, std::span<const uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    bytes = bytes.subspan(static_cast<size_t>(wrote));
-  }
-  return true;
-}
 
 // Replaces the file at `path` with the bytes, through a temporary file in the
 // same folder that is synced and renamed over it.
@@ -62,7 +53,7 @@ OSErr ReplaceFileAtomically(const std::string &path, std::span<const uint8_t> by
   struct stat old {};
   const mode_t mode = ::lstat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
   int error = 0;
-  if (::fchmod(fd.get(), mode) != 0 || !WriteAll(fd.get(), bytes) || ::fdatasync(fd.get()) != 0 ||
+  if (::fchmod(fd.get(), mode) != 0 || !WriteAll(fd.get(), bytes.data(), bytes.size()) || ::fdatasync(fd.get()) != 0 ||
       ::rename(temporary.c_str(), path.c_str()) != 0) {
     error = errno != 0 ? errno : EIO;
     ::unlink(temporary.c_str());

@@ -4,6 +4,7 @@
 #include "platform/core/result_codes.h"
 #include "platform/files/companion_store.hpp"
 #include "platform/files/errno_result.hpp"
+#include "platform/files/file_descriptor.hpp"
 #include "platform/files/file_uris.hpp"
 #include "platform/files/trash_locations.hpp"
 
@@ -41,27 +42,16 @@ std::string DeletionDate() {
   return text;
 }
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t wrote = ::write(fd, text.data(), text.size());
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(wrote));
-  }
-  return true;
-}
-
 // Creates info/NAME.trashinfo exclusively. dupFNErr when it exists.
 OSErr WriteInfoFile(const std::string &infoPath, const std::string &itemPath,
                     const std::string &trash) {
-  const int fd = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return ResultFromErrno(errno);
+  const FileDescriptor fd(
+      ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (fd.get() < 0) return ResultFromErrno(errno);
   const std::string text = "[Trash Info]\nPath=" + RecordedPath(itemPath, trash) +
                            "\nDeletionDate=" + DeletionDate() + "\n";
-  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+  if (WriteAll(fd.get(), text.data(), text.size()) && ::fsync(fd.get()) == 0) return noErr;
   const int error = errno;
-  ::close(fd);
-  if (written) return noErr;
   ::unlink(infoPath.c_str());
   return ResultFromErrno(error != 0 ? error : EIO);
 }
