@@ -12,6 +12,14 @@
 
 namespace vigil::files {
 
+// Whether an item's fork may be opened with a permission: notAFileErr for a
+// folder, fLckdErr when writing is asked of a locked item.
+OSErr CheckOpenPermission(const struct stat &status, SInt8 permission);
+
+// Gives an opened fork its number; tmfoErr, with its descriptor closed, when
+// every number is taken.
+OSErr NumberOpenFork(const OpenFork &fork, SInt16 *refNum);
+
 // Opens the data fork of the item at `path` (lstat status known) with the
 // platform's permission; fLckdErr when writing is asked of a locked item.
 OSErr OpenDataFork(const std::string &path, const struct stat &status, SInt8 permission,

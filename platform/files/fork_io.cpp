@@ -348,10 +348,8 @@ void SetForkName(HFSUniStr255 *name, std::u16string_view text) {
 
 OSErr OpenResourceFork(const std::string &path, const struct stat &status, SInt8 permission,
                        SInt16 *refNum) {
-  if (S_ISDIR(status.st_mode)) return notAFileErr;
-  const bool wantsWrite = permission != fsRdPerm;
-  if (wantsWrite && IsLocked(status) && permission != fsCurPerm) return fLckdErr;
-  bool writable = wantsWrite && !IsLocked(status);
+  if (const OSErr error = CheckOpenPermission(status, permission); error != noErr) return error;
+  bool writable = permission != fsRdPerm && !IsLocked(status);
   if (writable) {
     // The companion is written beside the item: its folder must take writes.
     const std::string folder = path.substr(0, path.find_last_of('/') + 1);
@@ -365,13 +363,7 @@ OSErr OpenResourceFork(const std::string &path, const struct stat &status, SInt8
   if (const OSErr error = ShareResourceFork(path, key, &state->shared); error != noErr) return error;
   const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return ResultFromErrno(errno);
-  const auto number = AddOpenFork({fd, key, path, writable, std::move(state)});
-  if (!number) {
-    ::close(fd);
-    return tmfoErr;
-  }
-  *refNum = *number;
-  return noErr;
+  return NumberOpenFork({fd, key, path, writable, std::move(state)}, refNum);
 }
 
 OSErr ForkLength(const OpenFork &fork, uint64_t *length) {

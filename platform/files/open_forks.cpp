@@ -49,11 +49,26 @@ OSErr FillFCB(SInt16 refNum, const OpenFork &fork, FCBPBRec *block) {
 
 }  // namespace
 
-OSErr OpenDataFork(const std::string &path, const struct stat &status, SInt8 permission,
-                   SInt16 *refNum) {
+OSErr CheckOpenPermission(const struct stat &status, SInt8 permission) {
   if (S_ISDIR(status.st_mode)) return notAFileErr;
   const bool wantsWrite = permission != fsRdPerm;
-  if (wantsWrite && IsLocked(status) && permission != fsCurPerm) return fLckdErr;
+  return wantsWrite && IsLocked(status) && permission != fsCurPerm ? OSErr{fLckdErr} : OSErr{noErr};
+}
+
+OSErr NumberOpenFork(const OpenFork &fork, SInt16 *refNum) {
+  const auto number = AddOpenFork(fork);
+  if (!number) {
+    ::close(fork.fd);
+    return tmfoErr;
+  }
+  *refNum = *number;
+  return noErr;
+}
+
+OSErr OpenDataFork(const std::string &path, const struct stat &status, SInt8 permission,
+                   SInt16 *refNum) {
+  if (const OSErr error = CheckOpenPermission(status, permission); error != noErr) return error;
+  const bool wantsWrite = permission != fsRdPerm;
   int fd = -1;
   bool writable = false;
   if (wantsWrite && !IsLocked(status)) {
@@ -64,13 +79,7 @@ OSErr OpenDataFork(const std::string &path, const struct stat &status, SInt8 per
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   }
   if (fd < 0) return ResultFromErrno(errno);
-  const auto number = AddOpenFork({fd, {status.st_dev, status.st_ino}, path, writable});
-  if (!number) {
-    ::close(fd);
-    return tmfoErr;
-  }
-  *refNum = *number;
-  return noErr;
+  return NumberOpenFork({fd, {status.st_dev, status.st_ino}, path, writable}, refNum);
 }
 
 OSErr OpenNamedFork(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, SInt8 permission,
