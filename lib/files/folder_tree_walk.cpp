@@ -48,8 +48,8 @@ OSErr LocateNamed(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, std::stri
     FSSpec root{};
     root.vRefNum = vRefNum;
     root.parID = fsRtParID;
-    std::memcpy(root.name, name, std::min<size_t>(name[0], sizeof root.name - 1) + 1u);
-    root.name[0] = static_cast<unsigned char>(std::min<size_t>(name[0], sizeof root.name - 1));
+    const std::string_view volumeName(reinterpret_cast<const char *>(name + 1), name[0]);
+    vigil::files::StorePascalName(volumeName, root.name, sizeof root.name);
     return vigil::files::PathFromSpec(&root, path, status);
   }
   return vigil::files::NamedItemPath(vRefNum, dirID, name, path, status);
