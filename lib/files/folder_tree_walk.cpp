@@ -408,7 +408,7 @@ extern "C" OSErr FSRefBuildSubItemList(const FSRef *folderRef, Handle *outList, 
       result = memFullErr;
     }
   }
-  if (result == noErr && refs.size() != 0) {
+  if (result == noErr && outList != nullptr && refs.size() != 0) {
     SetHandleSize(list, static_cast<Size>(refs.size() * sizeof(FSRef)));
     result = MemError();
     if (result == noErr) refs.CopyTo(*list);
