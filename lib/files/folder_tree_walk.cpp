@@ -8,7 +8,6 @@
 #include "platform/files/aliases.h"
 #include "platform/files/catalog.h"
 #include "platform/files/catalog.hpp"
-#include "platform/files/folder_entries.hpp"
 #include "platform/files/folder_listing.hpp"
 #include "platform/files/item_locator.hpp"
 #include "platform/files/item_names.hpp"
