@@ -1,5 +1,6 @@
 #include "lib/files/alias_files.h"
 
+#include "lib/files/fork_copying.h"
 #include "lib/resources/resource_files_compat.h"
 #include "platform/core/four_char_code.h"
 #include "platform/core/gestalt.h"
@@ -54,7 +55,7 @@ class AliasFileWork {
   ~AliasFileWork() {
     if (alias != nullptr) DisposeHandle(reinterpret_cast<Handle>(alias));
     if (refNum != -1) CloseResFile(refNum);
-    if (!done && created) deleteFile();
+    if (!done && deleteFile) deleteFile();
   }
   // Closes the resource file, writing it; answers the close's error.
   OSErr Close() {
@@ -65,7 +66,6 @@ class AliasFileWork {
 
   AliasHandle alias = nullptr;
   SInt16 refNum = -1;
-  bool created = false;
   bool done = false;
   std::function<void()> deleteFile;
 };
@@ -87,7 +87,6 @@ OSErr CreateByReference(const FSRef &folder, const UniChar *name, UniCharCount l
   OSErr error = FSCreateResFileCompat(&folder, length, name, kFSCatInfoFinderInfo, &info,
                                       aliasFile, nullptr);
   if (error != noErr) return error;
-  work.created = true;
   work.deleteFile = [ref = *aliasFile] { FSDeleteObject(&ref); };
   if ((error = FSOpenResFileCompat(aliasFile, fsRdWrPerm, &work.refNum)) != noErr) return error;
   if ((error = AddAliasRecord(work.refNum, &work.alias)) != noErr) return error;
@@ -155,11 +154,7 @@ OSErr HCreateFinderAliasFile(SInt16 targetVRefNum, SInt32 targetDirID,
                              SInt32 aliasDirID, ConstStr255Param aliasName) {
   if (aliasName == nullptr) return paramErr;
   if ((targetName != nullptr && targetName[0] >= kLongName) || aliasName[0] >= kLongName) {
-    SInt32 attributes = 0;
-    if (Gestalt(gestaltFSAttr, &attributes) != noErr ||
-        (attributes & (1 << gestaltHasHFSPlusAPIs)) == 0) {
-      return errFSNameTooLong;
-    }
+    if (!HasHFSPlusAPIs()) return errFSNameTooLong;
     return HCreateByReference(targetVRefNum, targetDirID, targetName, aliasVRefNum, aliasDirID,
                               aliasName);
   }
@@ -174,7 +169,6 @@ OSErr HCreateFinderAliasFile(SInt16 targetVRefNum, SInt32 targetDirID,
   }
   HCreateResFile(aliasVRefNum, aliasDirID, aliasName);
   if ((error = ResError()) != noErr) return error;
-  work.created = true;
   work.deleteFile = [=] { HDelete(aliasVRefNum, aliasDirID, aliasName); };
   work.refNum = HOpenResFile(aliasVRefNum, aliasDirID, aliasName, fsRdWrPerm);
   if ((error = ResError()) != noErr) return error;
@@ -197,7 +191,6 @@ OSErr FSpCreateFinderAliasFile(const FSSpec *aliasFile, const FSSpec *target) {
   FSpDelete(aliasFile);
   FSpCreateResFile(aliasFile, info.fdCreator, info.fdType, kSystemScript);
   if ((error = ResError()) != noErr) return error;
-  work.created = true;
   work.deleteFile = [fileSpec = *aliasFile] { FSpDelete(&fileSpec); };
   work.refNum = FSpOpenResFile(aliasFile, fsRdWrPerm);
   if ((error = ResError()) != noErr) return error;

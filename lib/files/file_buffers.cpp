@@ -5,6 +5,7 @@
 #include "lib/text/line_endings.h"
 #include "platform/files/catalog.h"
 #include "platform/files/fork_io.h"
+#include "platform/files/item_locator.hpp"
 #include "platform/files/volumes.h"
 #include "platform/memory/handles.h"
 
@@ -12,6 +13,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,7 +21,6 @@ namespace {
 constexpr Size kLargestFileBuffer = Size{16} << 20;
 constexpr Size kFileBufferQuantum = 4096;
 constexpr Size kSmallestFileBuffer = 512;
-constexpr UInt32 kPathBufferSize = 4096;
 
 Size FileBufferSize(Size wanted) {
   if (wanted > kLargestFileBuffer) return kLargestFileBuffer;
@@ -237,9 +238,9 @@ extern "C" OSErr FWrite(FILE *stream, Size count, const void *data) {
 }
 
 extern "C" FILE *FSp_fopen_compat(const FSSpec *file, const char *mode) {
-  FSRef ref{};
-  if (file == nullptr || mode == nullptr || FSpMakeFSRef(file, &ref) != noErr) return nullptr;
-  std::vector<UInt8> path(kPathBufferSize);
-  if (FSRefMakePath(&ref, path.data(), kPathBufferSize) != noErr) return nullptr;
-  return std::fopen(reinterpret_cast<const char *>(path.data()), mode);
+  std::string path;
+  if (file == nullptr || mode == nullptr || vigil::files::PathFromSpec(file, &path) != noErr) {
+    return nullptr;
+  }
+  return std::fopen(path.c_str(), mode);
 }

@@ -7,6 +7,7 @@
 #include "platform/files/standard_folders.h"
 #include "platform/memory/handles.h"
 #include "platform/resources/resources.h"
+#include "tests/support/file_contents.hpp"
 #include "tests/support/file_references.hpp"
 #include "tests/support/pascal_strings.hpp"
 #include "tests/support/scoped_environment.hpp"
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +24,7 @@
 namespace {
 
 using vigil::test::PString;
+using vigil::testing::FileContents;
 using vigil::testing::FileSpecOf;
 using vigil::testing::TempFolder;
 
@@ -32,14 +33,6 @@ constexpr ResType kForkImage = VIGIL_FOUR_CHAR_CODE('R', 'F', 'R', 'K');
 constexpr ResType kIcon = VIGIL_FOUR_CHAR_CODE('I', 'C', 'O', 'N');
 constexpr OSType kType = VIGIL_FOUR_CHAR_CODE('T', 'Y', 'P', 'E');
 constexpr OSType kCreator = VIGIL_FOUR_CHAR_CODE('C', 'R', 'E', 'A');
-
-std::string Contents(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 
 TEST(FilesFromResources, PictureFilesStartWith512ZeroBytes) {
   TempFolder folder;
@@ -51,7 +44,7 @@ TEST(FilesFromResources, PictureFilesStartWith512ZeroBytes) {
   Handle picture = NewHandle(5);
   std::memcpy(*picture, "PICTS", 5);
   ASSERT_EQ(FSpWritePictureFile(&file, picture), noErr);
-  EXPECT_EQ(Contents(folder / "picture"), std::string(512, '\0') + "PICTS");
+  EXPECT_EQ(FileContents(folder / "picture"), std::string(512, '\0') + "PICTS");
   FInfo info{};
   ASSERT_EQ(FSpGetFInfo(&file, &info), noErr);
   EXPECT_EQ(info.fdType, VIGIL_FOUR_CHAR_CODE('P', 'I', 'C', 'T'));
@@ -95,7 +88,7 @@ class BuildingFiles : public ::testing::Test {
 TEST_F(BuildingFiles, BuildsBothForksNamedAfterTheResourceAndHonoursTheFlags) {
   ASSERT_EQ(Build(0, PString("Template").get()), noErr);
   const std::string built = standard / "Template";
-  EXPECT_EQ(Contents(built), "template");
+  EXPECT_EQ(FileContents(built), "template");
   const FSSpec file = FileSpecOf(built);
   FInfo info{};
   ASSERT_EQ(FSpGetFInfo(&file, &info), noErr);
@@ -107,13 +100,13 @@ TEST_F(BuildingFiles, BuildsBothForksNamedAfterTheResourceAndHonoursTheFlags) {
   std::ofstream(built, std::ios::binary) << "changed by the user, longer";
   // Named after the data-fork resource, the resource-fork one having no name.
   EXPECT_EQ(Build(0), dupFNErr);
-  EXPECT_EQ(Contents(built), "changed by the user, longer");
+  EXPECT_EQ(FileContents(built), "changed by the user, longer");
   EXPECT_EQ(Build(kWriteOverExistingFile), noErr);
-  EXPECT_EQ(Contents(built), "template");
+  EXPECT_EQ(FileContents(built), "template");
   std::filesystem::remove(built);
   std::ofstream(built, std::ios::binary) << "again";
   EXPECT_EQ(Build(kReplaceExistingFile), noErr);
-  EXPECT_EQ(Contents(built), "template");
+  EXPECT_EQ(FileContents(built), "template");
 
   FSSpec found{};
   EXPECT_EQ(FindSpecialFolderFile(kTemporaryFolderType, kType, kCreator, &found), noErr);

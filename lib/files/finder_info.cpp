@@ -1,8 +1,8 @@
 #include "lib/files/finder_info.h"
 
 #include "lib/files/folder_catalog.h"
+#include "lib/files/fork_copying.h"
 #include "platform/core/clock.h"
-#include "platform/core/gestalt.h"
 #include "platform/files/catalog.h"
 #include "platform/files/catalog.hpp"
 #include "platform/files/catalog_changes.h"
@@ -22,12 +22,6 @@ namespace {
 
 // Names this long need the reference calls; shorter ones fit the classic ones.
 constexpr int kLongNameLength = 32;
-
-bool HasReferenceCalls() {
-  SInt32 response = 0;
-  return Gestalt(gestaltFSAttr, &response) == noErr &&
-         ((response >> gestaltHasHFSPlusAPIs) & 1) != 0;
-}
 
 // Reads an item's catalog record, lets `change` edit it, and writes it back
 // with the directory ID restored to the parent's; refreshes the parent folder
@@ -226,7 +220,7 @@ extern "C" OSErr FSpChangeDate(const FSSpec *item, UInt32 creationDate, UInt32 m
 extern "C" OSErr FSpChangeName(const FSSpec *item, ConstStr255Param newName, Boolean refresh,
                                FSSpec *outNewSpec) {
   if (item == nullptr || newName == nullptr) return paramErr;
-  if (newName[0] >= kLongNameLength && HasReferenceCalls()) {
+  if (newName[0] >= kLongNameLength && HasHFSPlusAPIs()) {
     FSRef ref{}, renamed{};
     if (const OSErr error = FSpMakeFSRef(item, &ref); error != noErr) return error;
     if (const OSErr error = RenameByReference(ref, newName, &renamed); error != noErr) return error;
@@ -254,7 +248,7 @@ extern "C" OSErr HChangeName(SInt16 vRefNum, SInt32 dirID, ConstStr255Param oldN
                              ConstStr255Param newName, Boolean refresh) {
   if (oldName == nullptr || newName == nullptr) return paramErr;
   OSErr result = noErr;
-  if ((oldName[0] < kLongNameLength && newName[0] < kLongNameLength) || !HasReferenceCalls()) {
+  if ((oldName[0] < kLongNameLength && newName[0] < kLongNameLength) || !HasHFSPlusAPIs()) {
     result = HRename(vRefNum, dirID, oldName, newName);
   } else {
     FSSpec fileSpec{};

@@ -8,7 +8,6 @@
 #include "platform/files/aliases.h"
 #include "platform/files/catalog.h"
 #include "platform/files/catalog.hpp"
-#include "platform/files/folder_entries.hpp"
 #include "platform/files/folder_listing.hpp"
 #include "platform/files/item_locator.hpp"
 #include "platform/files/item_names.hpp"
@@ -48,8 +47,8 @@ OSErr LocateNamed(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, std::stri
     FSSpec root{};
     root.vRefNum = vRefNum;
     root.parID = fsRtParID;
-    std::memcpy(root.name, name, std::min<size_t>(name[0], sizeof root.name - 1) + 1u);
-    root.name[0] = static_cast<unsigned char>(std::min<size_t>(name[0], sizeof root.name - 1));
+    const std::string_view volumeName(reinterpret_cast<const char *>(name + 1), name[0]);
+    vigil::files::StorePascalName(volumeName, root.name, sizeof root.name);
     return vigil::files::PathFromSpec(&root, path, status);
   }
   return vigil::files::NamedItemPath(vRefNum, dirID, name, path, status);
@@ -408,7 +407,7 @@ extern "C" OSErr FSRefBuildSubItemList(const FSRef *folderRef, Handle *outList, 
       result = memFullErr;
     }
   }
-  if (result == noErr && refs.size() != 0) {
+  if (result == noErr && outList != nullptr && refs.size() != 0) {
     SetHandleSize(list, static_cast<Size>(refs.size() * sizeof(FSRef)));
     result = MemError();
     if (result == noErr) refs.CopyTo(*list);

@@ -19,7 +19,6 @@
 #include <array>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 

@@ -84,8 +84,7 @@ OSErr SpecFromFullPath(std::string_view fullPath, FSSpec *outSpec) {
     }
     if (component.size() > 255) return bdNamErr;
     Str255 name;
-    name[0] = static_cast<UInt8>(component.size());
-    std::memcpy(name + 1, component.data(), component.size());
+    vigil::files::StorePascalName(component, name, sizeof name);
     std::string path;
     struct stat status {};
     const OSErr found = vigil::files::PathInFolder(current, name, &path, &status);
@@ -165,8 +164,7 @@ extern "C" OSErr MakeFSSpecFromFullPath(UInt32 length, const void *fullPath, FSS
 extern "C" OSErr ANSIFilenameToFSSpec(const char *filename, FSSpec *outSpec) {
   if (filename == nullptr || outSpec == nullptr) return paramErr;
   Str255 name;
-  name[0] = static_cast<UInt8>(std::min<size_t>(std::strlen(filename), 255));
-  std::memcpy(name + 1, filename, name[0]);
+  vigil::files::StorePascalName(filename, name, sizeof name);
   return FSMakeFSSpec(0, 0, name, outSpec);
 }
 

@@ -1,7 +1,6 @@
 #include "lib/files/item_deletion.h"
 
 #include "lib/files/folder_catalog.h"
-#include "lib/files/fork_copying.h"
 #include "lib/files/item_tests.h"
 #include "lib/files/unique_names.h"
 #include "platform/core/lexical_path.hpp"
@@ -20,7 +19,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>

@@ -8,9 +8,10 @@
 #include "platform/events/alert_sound.h"
 #include "platform/files/aliases.h"
 #include "platform/files/catalog.h"
-#include "platform/files/url_references.h"
+#include "platform/files/item_locator.hpp"
 #include "platform/text/cf_base.h"
 #include "platform/text/cf_object.hpp"
+#include "platform/text/cf_url.h"
 
 #include <sys/stat.h>
 
@@ -71,12 +72,9 @@ std::string ExpandedAndResolved(std::string path) {
 }
 
 std::optional<std::string> PathOfRef(const FSRef &ref) {
-  std::unique_ptr<const void, Released> url(CFURLCreateFromFSRef(nullptr, &ref));
-  if (!url) return std::nullopt;
-  std::unique_ptr<const void, Released> path(
-      CFURLCopyFileSystemPath(static_cast<CFURLRef>(url.get()), kCFURLPOSIXPathStyle));
-  if (!path) return std::nullopt;
-  return std::string(CFStringView(static_cast<CFStringRef>(path.get())));
+  std::string path;
+  if (vigil::files::PathFromRef(&ref, &path) != noErr) return std::nullopt;
+  return path;
 }
 
 }  // namespace

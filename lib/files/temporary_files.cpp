@@ -9,6 +9,7 @@
 #include "platform/files/catalog.h"
 #include "platform/files/item_changes.h"
 #include "platform/files/item_creation.h"
+#include "platform/files/item_names.hpp"
 #include "platform/files/standard_folders.h"
 
 #include <algorithm>
@@ -21,12 +22,6 @@ namespace {
 constexpr OSType kTempFileType = VIGIL_FOUR_CHAR_CODE('T', 'e', 'm', 'p');
 // Names tried before giving up: far more than can be taken by chance.
 constexpr UInt32 kNameTries = 100000;
-
-void SetPascal(const std::string &text, unsigned char *out) {
-  const size_t length = std::min<size_t>(text.size(), 255);
-  out[0] = static_cast<unsigned char>(length);
-  std::copy_n(text.begin(), length, out + 1);
-}
 
 OSErr CreatorOrOwn(OSType creator, OSType *out) {
   if (creator != 0) {
@@ -74,7 +69,7 @@ extern "C" OSErr CreateTempFileOnVolume(SInt16 vRefNum, OSType creator, FSSpec *
     char digits[9];
     std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(number));
     Str255 name{};
-    SetPascal(CreatorText(creator) + "-Temp-" + digits, name);
+    vigil::files::StorePascalName(CreatorText(creator) + "-Temp-" + digits, name, sizeof name);
     FSSpec file{};
     const OSErr made = FSMakeFSSpec(volume, folder, name, &file);
     if (made == noErr) continue;  // taken
@@ -135,7 +130,7 @@ extern "C" OSErr HCreateTempFile(SInt16 vRefNum, SInt32 dirID, ConstStr255Param 
   UInt32 number = TickCount();
   for (UInt32 tries = 0; tries < kNameTries; ++tries, ++number) {
     Str255 name{};
-    SetPascal(base + std::to_string(number), name);
+    vigil::files::StorePascalName(base + std::to_string(number), name, sizeof name);
     const OSErr result = HCreate(volume, folder, name, 0, 0);
     if (result == dupFNErr) continue;
     if (result != noErr) return result;

@@ -11,6 +11,7 @@
 #include "platform/files/errno_result.hpp"
 #include "platform/files/item_changes.h"
 #include "platform/files/item_locator.hpp"
+#include "platform/files/item_names.hpp"
 #include "platform/files/standard_folders.h"
 #include "platform/text/mac_roman.hpp"
 
@@ -34,9 +35,8 @@ using UnicodeName = std::basic_string<UInt16>;
 
 PascalName FromPascal(ConstStr255Param name) { return PascalName(name + 1, name[0]); }
 
-void StorePascal(const PascalName &name, StringPtr out) {
-  out[0] = static_cast<UInt8>(std::min(name.size(), kMaxNameLength));
-  std::memcpy(out + 1, name.data(), out[0]);
+std::string_view AsText(const PascalName &name) {
+  return {reinterpret_cast<const char *>(name.data()), name.size()};
 }
 
 // "#n" for the suffix number n.
@@ -61,7 +61,7 @@ class FolderNames {
     // ':' separates a path's parts: no item of one folder can bear it.
     if (name.empty() || name.find(':') != PascalName::npos) return bdNamErr;
     Str255 pascal;
-    StorePascal(name, pascal);
+    vigil::files::StorePascalName(AsText(name), pascal, sizeof pascal);
     std::string path;
     struct stat status {};
     const OSErr found = vigil::files::PathInFolder(folder_, pascal, &path, &status);
@@ -126,7 +126,7 @@ OSErr MakeClassicNameUnique(FSSpec *fileSpec, const FolderNames *own, const Fold
     if (!taken) break;
     candidate = ClassicVariant(name, number);
   }
-  StorePascal(candidate, fileSpec->name);
+  vigil::files::StorePascalName(AsText(candidate), fileSpec->name, sizeof fileSpec->name);
   return noErr;
 }
 
@@ -329,8 +329,8 @@ extern "C" OSErr FSpRenameUniquely(FSSpec *fileSpec, const FSSpec *destFolder,
   }
   FSSpec renamed = *fileSpec;
   if (newName != nullptr) {
-    renamed.name[0] = std::min<UInt8>(newName[0], sizeof renamed.name - 1);
-    std::memcpy(renamed.name + 1, newName + 1, renamed.name[0]);
+    const std::string_view wanted(reinterpret_cast<const char *>(newName + 1), newName[0]);
+    vigil::files::StorePascalName(wanted, renamed.name, sizeof renamed.name);
   }
   std::optional<FolderNames> own, destination;
   if (const OSErr error = OpenClassicFolders(renamed, destFolder, false, &own, &destination);
@@ -371,7 +371,7 @@ extern "C" OSErr HMakeUniqueName(SInt16 vRefNum, SInt32 dirID, ConstStr255Param 
       error != noErr) {
     return error;
   }
-  if (outName != nullptr) StorePascal(found, outName);
+  if (outName != nullptr) vigil::files::StorePascalName(AsText(found), outName, sizeof(Str255));
   return noErr;
 }
 
