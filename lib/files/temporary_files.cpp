@@ -125,7 +125,12 @@ extern "C" OSErr HCreateTempFile(SInt16 vRefNum, SInt32 dirID, ConstStr255Param 
   }
   std::string base = "temp-";
   if (prefix != nullptr && prefix[0] > 0) {
-    base = std::string(reinterpret_cast<const char *>(prefix + 1), prefix[0]) + "-" + base;
+    // The name must fit a triple whole (63 bytes), or its number would be cut
+    // off and every try would land on the same shortened name: the prefix
+    // leaves room for "-temp-" and a count of up to ten digits.
+    constexpr size_t kLongestPrefix = (sizeof(FSSpec{}.name) - 1) - 6 - 10;
+    const size_t length = std::min<size_t>(prefix[0], kLongestPrefix);
+    base = std::string(reinterpret_cast<const char *>(prefix + 1), length) + "-" + base;
   }
   UInt32 number = TickCount();
   for (UInt32 tries = 0; tries < kNameTries; ++tries, ++number) {
@@ -145,15 +150,16 @@ extern "C" OSErr HCreateTempFile(SInt16 vRefNum, SInt32 dirID, ConstStr255Param 
 extern "C" OSErr FSpCreateTempFile(SInt16 vRefNum, SInt32 dirID, ConstStr255Param prefix,
                                    UInt32 flags, FSSpec *outFile) {
   if (outFile == nullptr) return paramErr;
-  FSSpec file{};
+  SInt16 volume = 0;
+  SInt32 folder = 0;
   Str255 name{};
-  if (const OSErr error = HCreateTempFile(vRefNum, dirID, prefix, flags, &file.vRefNum, &file.parID, name);
+  if (const OSErr error = HCreateTempFile(vRefNum, dirID, prefix, flags, &volume, &folder, name);
       error != noErr) {
     return error;
   }
-  std::copy_n(name, std::min<size_t>(name[0] + 1u, sizeof file.name), file.name);
-  *outFile = file;
-  return noErr;
+  // The triple's fields are not aligned for the out-parameters above, and a
+  // name longer than a triple holds takes the platform's short form.
+  return FSMakeFSSpec(volume, folder, name, outFile);
 }
 
 extern "C" OSErr FSCreateTempFile(SInt16 vRefNum, SInt32 dirID, ConstStr255Param prefix,

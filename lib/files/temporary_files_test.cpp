@@ -68,6 +68,23 @@ TEST_F(TemporaryFiles, PlainTemporaryFilesAreCreatedExclusively) {
   EXPECT_EQ(HCreateTempFile(-1, 2, nullptr, 1, &volume, &dirID, plain.get()), paramErr);
 }
 
+// The triple names the file made, whatever the prefix's length: a long prefix
+// is shortened so that the number still tells the files apart.
+TEST_F(TemporaryFiles, TriplesNameTheFilesMadeEvenWithALongPrefix) {
+  for (const size_t length : {3, 47, 48, 255}) {
+    const PString prefix(std::string(length, 'p'));
+    FSSpec first{}, second{};
+    ASSERT_EQ(FSpCreateTempFile(-1, 2, prefix.get(), 0, &first), noErr) << length;
+    ASSERT_EQ(FSpCreateTempFile(-1, 2, prefix.get(), 0, &second), noErr) << length;
+    EXPECT_NE(NameOf(first), NameOf(second));
+    const std::string expected = std::string(std::min<size_t>(length, 47), 'p') + "-temp-";
+    for (const FSSpec *file : {&first, &second}) {
+      EXPECT_EQ(NameOf(*file).substr(0, expected.size()), expected);
+      EXPECT_TRUE(fs::is_regular_file(folder_ / NameOf(*file))) << NameOf(*file);
+    }
+  }
+}
+
 TEST_F(TemporaryFiles, ClearingRemovesTheCreatorsFilesOnly) {
   for (const char *name : {"ABCD-Temp-3C5A1B2F", "ABCDnotes", "ABCD-Temp-1", "abcd-Temp-1", "other"}) {
     folder_.File(name, "x");
