@@ -37,17 +37,21 @@ void ReadEntryStatus(int folder, const char *name, Entry *entry) {
 std::size_t StatusThreadsFor(std::size_t entries) {
   constexpr std::size_t kEntriesPerThread = 4096;
   constexpr std::size_t kMostThreads = 4;
+  // Below two threads' worth the answer is 1 whatever the core count, which
+  // is not asked for then (reading it opens a file).
+  if (entries < 2 * kEntriesPerThread) return 1;
   return std::clamp<std::size_t>(
       std::min<std::size_t>(std::thread::hardware_concurrency(), entries / kEntriesPerThread), 1,
       kMostThreads);
 }
 
 void ReadEntryStatuses(int folder, const char *names, std::span<Entry> entries) {
-  if (StatusThreadsFor(entries.size()) == 1) {
+  const std::size_t threads = StatusThreadsFor(entries.size());
+  if (threads == 1) {
     ReadStatusesHere(folder, names, entries);
     return;
   }
-  EntryStatusPipeline pipeline(folder, names, entries.data(), StatusThreadsFor(entries.size()) - 1);
+  EntryStatusPipeline pipeline(folder, names, entries.data(), threads - 1);
   pipeline.publish(entries.size());
   pipeline.finish();
 }

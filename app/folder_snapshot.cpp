@@ -7,8 +7,6 @@
 #include "platform/files/folder_entries.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>

@@ -4,6 +4,7 @@
 // finding a pattern near the end of a 1 GiB text file (against grep -F -b -m1).
 // The files are made once under $TMPDIR and kept between runs.
 #include "bench/bench_ratios.hpp"
+#include "bench/scratch_path.hpp"
 #include "lib/files/content_search.h"
 #include "lib/files/fork_copying.h"
 #include "lib/files/item_deletion.h"
@@ -14,7 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -34,8 +34,7 @@ constexpr int kFilesPerFolder = 999;  // with the folders: 100,000 items
 constexpr std::string_view kNeedle = "vigil-needle-8123";
 
 std::string Base() {
-  const char *base = std::getenv("TMPDIR");
-  return std::string(base != nullptr ? base : "/tmp") + "/vigil-bench-file-layer";
+  return vigil::bench::ScratchPath("vigil-bench-file-layer");
 }
 
 // A 1 GiB file of lines of lowercase letters, with the needle in its last MiB.

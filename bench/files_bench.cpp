@@ -2,6 +2,7 @@
 // 10,000 files, half of them with companions, through the file layer, against
 // a stat of each file plus a direct read of its companion.
 #include "bench/bench_ratios.hpp"
+#include "bench/scratch_path.hpp"
 #include "platform/files/apple_double.hpp"
 #include "platform/files/catalog.h"
 #include "platform/files/catalog_changes.h"
@@ -12,7 +13,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,8 +26,7 @@ constexpr int kFiles = 10'000;
 // The folder, made once and kept between runs: files "file-N", and for even N
 // a companion with type 'TEXT', creator 'ttxt' and a flag, written directly.
 std::string Folder() {
-  const char *base = std::getenv("TMPDIR");
-  const std::string folder = std::string(base != nullptr ? base : "/tmp") + "/vigil-bench-finder";
+  const std::string folder = vigil::bench::ScratchPath("vigil-bench-finder");
   const std::string done = folder + ".ready";
   if (!std::filesystem::exists(done)) {
     std::filesystem::remove_all(folder);

@@ -3,6 +3,8 @@
 // format written here: read the companion, parse the map into a sorted table,
 // find each resource by binary search and copy its data out.
 #include "bench/bench_ratios.hpp"
+#include "bench/scratch_path.hpp"
+#include "platform/core/big_endian.hpp"
 #include "platform/files/catalog.h"
 #include "platform/memory/handles.h"
 #include "platform/resources/resources.h"
@@ -13,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace {
+
+using vigil::ReadBigEndian;
 
 constexpr int kTypes = 20;
 constexpr int kPerType = 50;
@@ -32,8 +35,7 @@ SInt16 IDNumber(int r) { return static_cast<SInt16>(128 + 3 * r); }
 // The item, made once through the resource manager: every resource 16 to 1,040
 // bytes, every third with a name.
 std::string Item() {
-  const char *base = std::getenv("TMPDIR");
-  const std::string folder = std::string(base != nullptr ? base : "/tmp") + "/vigil-bench-fork";
+  const std::string folder = vigil::bench::ScratchPath("vigil-bench-fork");
   const std::string item = folder + "/item";
   if (std::filesystem::exists(folder + "/._item")) return item;
   std::filesystem::create_directories(folder);
@@ -52,12 +54,6 @@ std::string Item() {
   }
   CloseResFile(refNum);
   return item;
-}
-
-uint32_t Big(const uint8_t *at, int size) {
-  uint32_t value = 0;
-  for (int i = 0; i < size; ++i) value = value << 8 | at[i];
-  return value;
 }
 
 struct Entry {
@@ -81,23 +77,24 @@ class PlainFork {
     if (::read(fd, file_.data(), file_.size()) != status.st_size) file_.clear();
     ::close(fd);
     if (file_.size() < 26) return;
-    for (uint32_t i = 0; i < Big(&file_[24], 2) && 26 + 12 * (i + 1) <= file_.size(); ++i) {
+    for (uint32_t i = 0; i < ReadBigEndian(&file_[24], 2) && 26 + 12 * (i + 1) <= file_.size(); ++i) {
       const uint8_t *descriptor = &file_[26 + 12 * i];
-      if (Big(descriptor, 4) == 2) fork_ = Big(descriptor + 4, 4);
+      if (ReadBigEndian(descriptor, 4) == 2) fork_ = ReadBigEndian(descriptor + 4, 4);
     }
     const uint8_t *fork = file_.data() + fork_;
-    const uint32_t data = Big(fork, 4);
-    const uint8_t *map = fork + Big(fork + 4, 4);
-    const uint8_t *types = map + Big(map + 24, 2);
-    const uint32_t typeCount = (Big(types, 2) + 1) & 0xFFFF;
+    const uint32_t data = ReadBigEndian(fork, 4);
+    const uint8_t *map = fork + ReadBigEndian(fork + 4, 4);
+    const uint8_t *types = map + ReadBigEndian(map + 24, 2);
+    const uint32_t typeCount = (ReadBigEndian(types, 2) + 1) & 0xFFFF;
     for (uint32_t t = 0; t < typeCount; ++t) {
       const uint8_t *type = types + 2 + 8 * t;
-      const uint8_t *references = types + Big(type + 6, 2);
-      for (uint32_t r = 0; r <= Big(type + 4, 2); ++r) {
+      const uint8_t *references = types + ReadBigEndian(type + 6, 2);
+      for (uint32_t r = 0; r <= ReadBigEndian(type + 4, 2); ++r) {
         const uint8_t *reference = references + 12 * r;
-        const uint32_t at = fork_ + data + Big(reference + 5, 3);
-        entries_.push_back({Big(type, 4), static_cast<int16_t>(Big(reference, 2)), at + 4,
-                            Big(&file_[at], 4)});
+        const uint32_t at = fork_ + data + ReadBigEndian(reference + 5, 3);
+        entries_.push_back({static_cast<uint32_t>(ReadBigEndian(type, 4)),
+                            static_cast<int16_t>(ReadBigEndian(reference, 2)), at + 4,
+                            static_cast<uint32_t>(ReadBigEndian(&file_[at], 4))});
       }
     }
     std::sort(entries_.begin(), entries_.end());

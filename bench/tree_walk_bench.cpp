@@ -5,6 +5,7 @@
 // item's status as the walk must for its records; std::filesystem and find read
 // names and kinds only, and std::filesystem is also timed reading each status.
 #include "bench/bench_ratios.hpp"
+#include "bench/scratch_path.hpp"
 #include "lib/files/folder_tree_walk.h"
 #include "platform/files/catalog.h"
 #include "platform/memory/handles.h"
@@ -14,7 +15,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,8 +29,7 @@ constexpr size_t kItems = kTopFolders + kTopFolders * kInnerFolders * (1 + kFile
 
 // The tree, made once and kept between runs.
 std::string Tree() {
-  const char *base = std::getenv("TMPDIR");
-  const std::string tree = std::string(base != nullptr ? base : "/tmp") + "/vigil-bench-tree";
+  const std::string tree = vigil::bench::ScratchPath("vigil-bench-tree");
   const std::string done = tree + ".ready";
   if (!std::filesystem::exists(done)) {
     std::filesystem::remove_all(tree);

@@ -2,6 +2,7 @@
 // one, shared by the timing benchmark and the system-call probe.
 #pragma once
 
+#include "bench/scratch_path.hpp"
 #include "tests/support/document_test_services.hpp"
 #include "app/my_document.hpp"
 #include "app/stored_window.hpp"
@@ -10,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -21,9 +21,7 @@ namespace vigil::bench {
 // A folder of the given number of empty files, made once and kept between runs
 // (a million entries take a while to make).
 inline std::string WatchedFolderOf(long entries) {
-  const char *base = std::getenv("TMPDIR");
-  const std::string folder =
-      std::string(base != nullptr ? base : "/tmp") + "/vigil-watch-bench-" + std::to_string(entries);
+  const std::string folder = ScratchPath("vigil-watch-bench-" + std::to_string(entries));
   const std::string done = folder + ".ready";
   if (!std::filesystem::exists(done)) {
     std::filesystem::remove_all(folder);

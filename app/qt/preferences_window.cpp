@@ -77,7 +77,7 @@ void Describe(QWidget *control, const char *description) {
 }  // namespace
 
 PreferencesWindow::PreferencesWindow(const desktop::mail::ConfiguredMailDelivery &mail, QWidget *parent)
-    : QDialog(parent), mail_(mail), preferencesPath_(mail.preferencesPath()) {
+    : QDialog(parent), mail_(mail) {
   setWindowTitle(LocalizedText("Preferences"));
   auto *sending = new QGroupBox(LocalizedText("Sending e-mail"), this);
   server = new QLineEdit(sending);
@@ -147,21 +147,21 @@ PreferencesWindow::~PreferencesWindow() = default;  // the sender thread joins
 
 void PreferencesWindow::movePasswordOutOfTheFile() {
   std::string why;
-  const auto moved = desktop::mail::MovePasswordFromPreferences(preferencesPath_, &why);
+  const auto moved = desktop::mail::MovePasswordFromPreferences(mail_.preferencesPath(), &why);
   if (moved == desktop::mail::PasswordMove::kNothingToMove) return;
   notice->setText(moved == desktop::mail::PasswordMove::kMoved
                       ? LocalizedText("The mail password was moved from %s to the desktop's keyring; "
                                       "the file no longer holds it.",
-                                      preferencesPath_)
+                                      mail_.preferencesPath())
                       : LocalizedText("The mail password in %s could not be moved to the desktop's keyring, "
                                       "so it stays in the file: ",
-                                      preferencesPath_) +
+                                      mail_.preferencesPath()) +
                             FromUtf8(why));
   notice->show();
 }
 
 void PreferencesWindow::load() {
-  const desktop::Preferences preferences(preferencesPath_);
+  const desktop::Preferences preferences(mail_.preferencesPath());
   const auto settings = desktop::mail::MailSettings::Read(preferences);
   const ServerParts parts = PartsOf(FromUtf8(settings.server));
   const int chosen = parts.tls ? kTls : settings.security == "none" ? kNoEncryption : kStartTls;
@@ -198,8 +198,9 @@ QString PreferencesWindow::serverUrl() const {
   return scheme + shown + QLatin1Char(':') + QString::number(port->value());
 }
 
-desktop::mail::MailAccount PreferencesWindow::account() const {
-  return {ToUtf8(serverUrl()), ToUtf8(username->text().trimmed())};
+desktop::mail::MailSettings PreferencesWindow::fieldSettings() const {
+  return {ToUtf8(serverUrl()), ToUtf8(username->text().trimmed()),
+          security->currentIndex() == kNoEncryption ? "none" : "", ToUtf8(sender->text().trimmed()), {}};
 }
 
 QString PreferencesWindow::invalidSettings() const {
@@ -224,7 +225,8 @@ bool PreferencesWindow::save(QString *why) {
     *why = invalid;
     return false;
   }
-  const desktop::mail::MailAccount now = account();
+  const desktop::mail::MailSettings fields = fieldSettings();
+  const desktop::mail::MailAccount now{fields.server, fields.username};
   std::string error;
   if (keyringAvailable_) {
     const std::string typed = ToUtf8(password->text());
@@ -237,7 +239,7 @@ bool PreferencesWindow::save(QString *why) {
       return false;
     }
   }
-  desktop::Preferences preferences(preferencesPath_);
+  desktop::Preferences preferences(mail_.preferencesPath());
   const auto put = [&preferences](const char *key, const std::string &value) {
     if (value.empty()) {
       preferences.remove("mail", key);
@@ -245,10 +247,10 @@ bool PreferencesWindow::save(QString *why) {
       preferences.set("mail", key, value);
     }
   };
-  put("server", now.server);
-  put("username", now.username);
-  put("security", security->currentIndex() == kNoEncryption ? "none" : "");
-  put("from", ToUtf8(sender->text().trimmed()));
+  put("server", fields.server);
+  put("username", fields.username);
+  put("security", fields.security);
+  put("from", fields.from);
   if (!preferences.save(&error)) {
     *why = FromUtf8(error);
     return false;
@@ -275,13 +277,9 @@ void PreferencesWindow::sendTestMessage() {
     testResult->setText(invalid);
     return;
   }
-  const desktop::Preferences preferences(preferencesPath_);
-  desktop::mail::MailSettings settings = desktop::mail::MailSettings::Read(preferences);
-  const desktop::mail::MailAccount now = account();
-  settings.server = now.server;
-  settings.username = now.username;
-  settings.security = security->currentIndex() == kNoEncryption ? "none" : "";
-  settings.from = ToUtf8(sender->text().trimmed());
+  desktop::mail::MailSettings settings = fieldSettings();
+  settings.timeout =
+      desktop::mail::MailSettings::Read(desktop::Preferences(mail_.preferencesPath())).timeout;
   const std::string to = settings.from;
   if (to.empty()) {
     testResult->setText(LocalizedText("Enter the sender address: the test message goes to it."));

@@ -10,7 +10,6 @@
 
 #include <QDialog>
 
-#include <string>
 #include <thread>
 
 class QComboBox;
@@ -64,12 +63,13 @@ class PreferencesWindow : public QDialog {
   // What is wrong with the fields, if anything, in words for the user.
   QString invalidSettings() const;
   QString serverUrl() const;
-  desktop::mail::MailAccount account() const;
+  // The [mail] settings the fields hold; the time-out, which no field shows,
+  // is left empty.
+  desktop::mail::MailSettings fieldSettings() const;
   bool save(QString *why);
   void sendTestMessage();
 
   desktop::mail::ConfiguredMailDelivery mail_;
-  std::string preferencesPath_;
   desktop::mail::MailAccount loadedAccount_;  // whose password the field showed
   bool keyringAvailable_ = false;
   int previousSecurity_ = kStartTls;

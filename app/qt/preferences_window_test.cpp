@@ -46,6 +46,17 @@ class PreferencesWindowTest : public QObject {
     std::ofstream(ini_, std::ios::trunc) << contents;
   }
 
+  // The window's Edit > Preferences… command, or null.
+  static QAction *PreferencesCommand(QMainWindow *window) {
+    QAction *command = nullptr;
+    for (QAction *menu : window->menuBar()->actions()) {
+      for (QAction *item : menu->menu()->actions()) {
+        if (item->text() == QStringLiteral("&Preferences\u2026")) command = item;
+      }
+    }
+    return command;
+  }
+
  private slots:
   void initTestCase() {
     QVERIFY2(vigil::testing::PrivateSecretService::Get(VIGIL_SYSTEM_PYTHON, VIGIL_TESTS_DIR "/support/secret_service.py")
@@ -63,12 +74,7 @@ class PreferencesWindowTest : public QObject {
     auto *window = application.controller.newDocument();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    QAction *command = nullptr;
-    for (QAction *menu : window->menuBar()->actions()) {
-      for (QAction *item : menu->menu()->actions()) {
-        if (item->text() == QStringLiteral("&Preferences\u2026")) command = item;
-      }
-    }
+    QAction *command = PreferencesCommand(window);
     QVERIFY(command != nullptr);
     QStringList unnamed, reached;
     bool answered = false, escaped = false;
@@ -122,11 +128,7 @@ class PreferencesWindowTest : public QObject {
       preferences->sendTest->click();
       shown = preferences;
     });
-    for (QAction *menu : window->menuBar()->actions()) {
-      for (QAction *item : menu->menu()->actions()) {
-        if (item->text() == QStringLiteral("&Preferences\u2026")) item->trigger();
-      }
-    }
+    if (QAction *command = PreferencesCommand(window)) command->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!shown.isNull(), 30'000);
     QVERIFY(shown->sendingTestMessage());
     shown->reject();

@@ -113,7 +113,7 @@ namespace {
 // punctuation, then digits, then everything else.
 int Rarity(std::uint8_t byte) {
   if (ascii::IsAlpha(byte) || ascii::IsSpace(byte)) return 0;
-  if (std::memchr(".,-'\"/:;()", byte, 11) != nullptr) return 1;
+  if (std::memchr(".,-'\"/:;()", byte, 10) != nullptr) return 1;
   return ascii::IsDigit(byte) ? 2 : 3;
 }
 

@@ -33,6 +33,15 @@ OSType CreatorOfProcessProgram(pid_t pid) {
   return creator != 0 ? creator : VIGIL_FOUR_CHAR_CODE('?', '?', '?', '?');
 }
 
+OSType ProcessTypeOf(bool isFileManager) {
+  return isFileManager ? VIGIL_FOUR_CHAR_CODE('F', 'N', 'D', 'R')
+                       : VIGIL_FOUR_CHAR_CODE('A', 'P', 'P', 'L');
+}
+
+OSType ProcessSignatureOf(pid_t pid, bool isFileManager) {
+  return isFileManager ? VIGIL_FOUR_CHAR_CODE('M', 'A', 'C', 'S') : CreatorOfProcessProgram(pid);
+}
+
 OSErr FindApplicationByCreator(OSType creator, FSSpec *application) {
   if (creator == 0 || application == nullptr) return paramErr;
   const auto installed = desktop::xdg::InstalledApplications::Current();

@@ -19,6 +19,13 @@ OSType CreatorOfProgramFile(const std::string &path);
 // information, else the unknown creator '????'.
 OSType CreatorOfProcessProgram(pid_t pid);
 
+// The type of a running process: 'FNDR' for the file manager, else 'APPL'.
+OSType ProcessTypeOf(bool isFileManager);
+
+// The signature of a running process: 'MACS' for the file manager, else its
+// program's creator (the program file is read only then).
+OSType ProcessSignatureOf(pid_t pid, bool isFileManager);
+
 // The program file of the first application (most important desktop entry
 // first) whose Finder information carries the creator. nsvErr when none does,
 // as a walk over every volume's desktop database ends when no volume is left;

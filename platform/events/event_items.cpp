@@ -88,16 +88,6 @@ std::vector<UInt8> EncodeEventItems(const std::vector<EventItem> &items) {
   return data;
 }
 
-bool VisitItems(std::span<const UInt8> data, const std::function<bool(const ItemView &)> &visit) {
-  bool visiting = true;
-  for (size_t offset = 0; offset < data.size();) {
-    const auto view = ItemAt(data, &offset);
-    if (!view) return false;
-    if (visiting) visiting = visit(*view);
-  }
-  return true;
-}
-
 void ForgetContainer(Handle handle) {
   if (memo.handle == handle) memo = {};
 }
@@ -135,12 +125,12 @@ bool NthContainerItem(const AEDesc &container, long position, std::optional<Item
 
 std::optional<std::vector<EventItem>> DecodeEventItems(std::span<const UInt8> data) {
   std::vector<EventItem> items;
-  const bool wellFormed = VisitItems(data, [&](const ItemView &view) {
-    items.push_back(EventItem{view.attribute, view.read, view.keyword, view.type,
-                              {view.bytes.begin(), view.bytes.end()}});
-    return true;
-  });
-  if (!wellFormed) return std::nullopt;
+  for (size_t offset = 0; offset < data.size();) {
+    const auto view = ItemAt(data, &offset);
+    if (!view) return std::nullopt;
+    items.push_back(EventItem{view->attribute, view->read, view->keyword, view->type,
+                              {view->bytes.begin(), view->bytes.end()}});
+  }
   return items;
 }
 

@@ -5,7 +5,6 @@
 #include "platform/core/base_types.h"
 #include "platform/events/apple_events.h"
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -36,10 +35,6 @@ struct ItemView {
   DescType type = 0;
   std::span<const UInt8> bytes;
 };
-
-// Hands each item to visit, in order, until visit answers false; false for
-// data that is not a well-formed list of items (checked to its end).
-bool VisitItems(std::span<const UInt8> data, const std::function<bool(const ItemView &)> &visit);
 
 // The number of items of a container (attributes not counted); nothing for
 // damaged data. The container is remembered, so that counting it again, and

@@ -1,6 +1,5 @@
 #include "platform/events/process_search.hpp"
 
-#include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/events/application_database.hpp"
 #include "platform/events/file_manager_service.hpp"
@@ -39,14 +38,9 @@ OSErr FindProcessOfTypeAndCreator(OSType type, OSType creator, ProcessSerialNumb
   while (const auto pid = NextProcessID(after)) {
     after = *pid;
     const bool isFileManager = fileManager == *pid;
-    const OSType processType = isFileManager ? VIGIL_FOUR_CHAR_CODE('F', 'N', 'D', 'R')
-                                             : VIGIL_FOUR_CHAR_CODE('A', 'P', 'P', 'L');
-    if (type != 0 && processType != type) continue;
+    if (type != 0 && ProcessTypeOf(isFileManager) != type) continue;
     // The program file is read only when the creator matters.
-    if (creator != 0 && creator != (isFileManager ? VIGIL_FOUR_CHAR_CODE('M', 'A', 'C', 'S')
-                                                  : CreatorOfProcessProgram(*pid))) {
-      continue;
-    }
+    if (creator != 0 && creator != ProcessSignatureOf(*pid, isFileManager)) continue;
     // A process that ended since the listing is passed over.
     if (const auto status = ReadProcessStatus(*pid)) {
       if (outProcess != nullptr) *outProcess = SerialNumberOf(*status);

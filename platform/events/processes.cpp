@@ -1,7 +1,6 @@
 #include "platform/events/processes.h"
 
 #include "platform/core/clock.h"
-#include "platform/core/four_char_code.h"
 #include "platform/core/result_codes.h"
 #include "platform/events/application_database.hpp"
 #include "platform/events/file_manager_service.hpp"
@@ -132,10 +131,8 @@ extern "C" OSErr GetProcessInformation(const ProcessSerialNumber *PSN, ProcessIn
         info->processName);
   }
   info->processNumber = SerialNumberOf(*status);
-  info->processType = isFileManager ? VIGIL_FOUR_CHAR_CODE('F', 'N', 'D', 'R')
-                                    : VIGIL_FOUR_CHAR_CODE('A', 'P', 'P', 'L');
-  info->processSignature = isFileManager ? VIGIL_FOUR_CHAR_CODE('M', 'A', 'C', 'S')
-                                         : vigil::events::CreatorOfProcessProgram(status->pid);
+  info->processType = vigil::events::ProcessTypeOf(isFileManager);
+  info->processSignature = vigil::events::ProcessSignatureOf(status->pid, isFileManager);
   info->processMode = 0;
   info->processLocation = nullptr;
   info->processSize = 0;

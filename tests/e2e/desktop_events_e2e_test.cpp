@@ -9,6 +9,7 @@
 #include "platform/core/result_codes.h"
 #include "platform/files/catalog.h"
 #include "platform/files/catalog_changes.h"
+#include "tests/support/file_contents.hpp"
 #include "tests/support/file_references.hpp"
 #include "tests/support/private_buses.hpp"
 
@@ -20,8 +21,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -41,10 +40,7 @@ std::string TextOnceWritten(const std::string &path) {
   for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  std::ifstream written(path);
-  std::stringstream text;
-  text << written.rdbuf();
-  return text.str();
+  return vigil::testing::FileContents(path);
 }
 
 class DesktopEvents : public ::testing::Test {
@@ -83,10 +79,7 @@ class DesktopEvents : public ::testing::Test {
     const std::string record = buses_.temp() / "opened";
     std::string text;
     for (int i = 0; i < 500; ++i) {
-      std::ifstream opened(record);
-      std::stringstream lines;
-      lines << opened.rdbuf();
-      text = lines.str();
+      text = vigil::testing::FileContents(record);
       if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= count) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/result_codes.h"
+#include "platform/memory/zone_limit.hpp"
 #include "platform/memory/zones.h"
 
 #include <functional>
@@ -20,16 +21,13 @@ inline int RunUnderLimits(const std::function<OSErr()> &operation, OSErr success
   const THz zones[] = {ApplicationZone(), TempZone()};
   int shortfalls = 0;
   for (Size extra = 0; extra < 64 * 1024; extra += step) {
-    Size limits[2];
-    Size inUse[2];
+    const Size inUse[2] = {ZoneBytesInUse(zones[0]), ZoneBytesInUse(zones[1])};
+    const OSErr error = [&] {
+      const platform::ScopedZoneLimit application(zones[0], extra);
+      const platform::ScopedZoneLimit temporary(zones[1], extra);
+      return operation();
+    }();
     for (int i = 0; i < 2; ++i) {
-      limits[i] = ZoneGetLimit(zones[i]);
-      inUse[i] = ZoneBytesInUse(zones[i]);
-      ZoneSetLimit(zones[i], inUse[i] + extra);
-    }
-    const OSErr error = operation();
-    for (int i = 0; i < 2; ++i) {
-      ZoneSetLimit(zones[i], limits[i]);
       EXPECT_EQ(ZoneBytesInUse(zones[i]), inUse[i]) << "left behind with " << extra << " bytes";
     }
     if (error == success) return shortfalls;

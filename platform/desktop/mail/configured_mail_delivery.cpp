@@ -67,9 +67,6 @@ ConfiguredMailDelivery::ConfiguredMailDelivery(std::string preferencesPath,
 
 bool ConfiguredMailDelivery::fail(std::string reason) {
   failureReason_ = std::move(reason);
-  if (settingsFromFile_) {
-    failureReason_ += " " + FormatWithString(LocalizedString("The mail settings are read from %s."), preferencesPath_);
-  }
   return false;
 }
 
@@ -108,17 +105,18 @@ std::optional<std::string> ConfiguredMailDelivery::passwordFor(const Preferences
 bool ConfiguredMailDelivery::deliverMessage(const std::string &body, const std::string &subject,
                                             const std::string &to) {
   failureReason_.clear();
-  settingsFromFile_ = true;
   const Preferences preferences(preferencesPath_);
   const MailSettings settings = MailSettings::Read(preferences);
-  return send(settings, body, subject, to, [&] { return passwordFor(preferences, settings); });
+  if (send(settings, body, subject, to, [&] { return passwordFor(preferences, settings); })) return true;
+  // Every failure here comes from the file's settings, so it names the file.
+  failureReason_ += " " + FormatWithString(LocalizedString("The mail settings are read from %s."), preferencesPath_);
+  return false;
 }
 
 bool ConfiguredMailDelivery::deliverWith(const MailSettings &settings, const std::string &password,
                                          const std::string &body, const std::string &subject,
                                          const std::string &to) {
   failureReason_.clear();
-  settingsFromFile_ = false;
   return send(settings, body, subject, to, [&] { return std::optional(password); });
 }
 

@@ -80,7 +80,6 @@ class ConfiguredMailDelivery : public MailDelivery {
   std::string trustedCertificates_;
   std::string failureReason_;
   std::FILE *warnings_ = stderr;
-  bool settingsFromFile_ = true;  // failures then name the file
   bool warnedAboutExposure_ = false;
 };
 
