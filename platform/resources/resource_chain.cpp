@@ -123,14 +123,12 @@ Resource *ResourceFile::Find(ResType type, SInt16 id) {
   return found != nullptr ? *found : nullptr;
 }
 
-std::vector<ResourceFile *> ResourceState::SearchOrder() {
-  std::vector<ResourceFile *> files;
-  bool started = false;
-  for (auto &file : chain) {
-    started = started || file->refNum == current;
-    if (started) files.push_back(file.get());
-  }
-  return files;
+std::span<const std::unique_ptr<ResourceFile>> ResourceState::Searched(bool wholeChain) {
+  const auto from = std::find_if(chain.begin(), chain.end(),
+                                 [this](const auto &file) { return file->refNum == current; });
+  if (from == chain.end()) return {};
+  const std::span<const std::unique_ptr<ResourceFile>> files(from, chain.end());
+  return wholeChain ? files : files.first(1);
 }
 
 Resource *ResourceState::Owner(Handle h) {

@@ -123,8 +123,9 @@ class ResourceState {
     return nullptr;
   }
   ResourceFile *CurrentFile() { return File(current); }
-  // The files a chain lookup searches: the current one and those opened before.
-  std::vector<ResourceFile *> SearchOrder();
+  // The files a lookup searches: for a chain lookup the current one and those
+  // opened before it, else the current one alone; none without a current file.
+  std::span<const std::unique_ptr<ResourceFile>> Searched(bool wholeChain);
 
   // The resource a handle belongs to; null for any other handle. The memory
   // layer keeps each handle's holder, so a handle its holder disposed of, or
