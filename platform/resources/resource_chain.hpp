@@ -89,7 +89,12 @@ struct ResourceFile {
   void TakeMap(const files::ForkMap &map);
   TypeGroup *Group(ResType type);
   Resource *Find(ResType type, SInt16 id);
-  // To be called whenever a resource comes, goes or changes its ID.
+  // To be called when a resource is added whose type and ID the file has
+  // nowhere else: a built index takes it, one not yet built will find it.
+  void Added(Resource &resource) {
+    if (!index_.Empty()) index_.Insert(IndexKey(resource.type, resource.id), &resource);
+  }
+  // To be called whenever a resource goes or changes its ID.
   void IDsChanged() { index_.Clear(); }
 
  private:

@@ -112,7 +112,7 @@ void AddResource(Handle theData, ResType theType, ResID theID, ConstStr255Param 
   state.Adopt(resource, theData);
   group->resources.push_back(&resource);
   file->changed = true;
-  file->IDsChanged();
+  file->Added(resource);
   SetResError(noErr);
 }
 
