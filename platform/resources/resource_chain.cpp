@@ -37,7 +37,6 @@ bool Resource::HoldsHandle() const {
 
 std::span<const uint8_t> Resource::StoredData() const {
   if (pending) return *pending;
-  if (added) return {};
   return std::span<const uint8_t>(file->stored).subspan(storedOffset, storedLength);
 }
 
@@ -286,7 +285,6 @@ OSErr ResourceState::Update(ResourceFile &file) {
       resource->storedLength = length;
       at += 4 + length;
       resource->pending.reset();
-      resource->added = false;
       resource->attributes &= ~files::kResourceChanged;
     }
   }

@@ -29,15 +29,15 @@ struct Resource {
   SInt16 id = 0;
   UInt8 attributes = 0;
   std::optional<std::string> name;
-  // The data as last written: a range of the file's stored fork, or bytes kept
-  // when the resource was written or released after a change.
+  // The data as last written: a range of the file's stored fork (an empty one
+  // for a resource added since), or bytes kept when the resource was written
+  // or released after a change.
   UInt32 storedOffset = 0;
   UInt32 storedLength = 0;
   // Behind a pointer, as few resources ever have such bytes: records stay small.
   std::unique_ptr<std::vector<uint8_t>> pending;
   Handle handle = nullptr;  // null until looked up
   bool loaded = false;      // the handle holds the data
-  bool added = false;       // new since the file was read: no stored data yet
 
   // Whether the handle it was given is still the resource's: its holder may
   // have disposed of it, or unmarked it as a resource.
