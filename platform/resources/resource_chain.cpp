@@ -203,7 +203,9 @@ OSErr ResourceState::Release(Handle h) {
   if (!ReleasedAtOnce(owner)) {
     resource.KeepChangedData();
     Dispose(resource);
+    return noErr;
   }
+  // Already disposed of: the resource only forgets it.
   resource.handle = nullptr;
   resource.loaded = false;
   return noErr;
@@ -224,13 +226,11 @@ OSErr ResourceState::Open(const std::string &path, const struct stat &located, b
   }
   if (S_ISDIR(status.st_mode)) return fnfErr;
   const files::ItemKey key{status.st_dev, status.st_ino};
-  for (auto &open : chain) {
-    if (open->key == key) {
-      ++open->opens;
-      open->writable = open->writable || writable;
-      current = *refNum = open->refNum;
-      return noErr;
-    }
+  if (ResourceFile *open = FileOf(key)) {
+    ++open->opens;
+    open->writable = open->writable || writable;
+    current = *refNum = open->refNum;
+    return noErr;
   }
 
   auto file = std::make_unique<ResourceFile>();
@@ -301,7 +301,7 @@ OSErr ResourceState::Close(SInt16 refNum) {
   const OSErr error = Update(file);
   for (TypeGroup &group : file.types) {
     for (auto &resource : group.resources) {
-      if (resource->handle != nullptr) Dispose(*resource);
+      Dispose(*resource);
     }
   }
   files::RemoveOpenFork(refNum);

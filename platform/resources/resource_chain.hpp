@@ -128,6 +128,13 @@ class ResourceState {
     return nullptr;
   }
   ResourceFile *CurrentFile() { return File(current); }
+  // The open file of an item; null when the item's fork is not in the chain.
+  ResourceFile *FileOf(const files::ItemKey &key) {
+    for (auto &file : chain) {
+      if (file->key == key) return file.get();
+    }
+    return nullptr;
+  }
   // The files a lookup searches: for a chain lookup the current one and those
   // opened before it, else the current one alone; none without a current file.
   std::span<const std::unique_ptr<ResourceFile>> Searched(bool wholeChain);
