@@ -6,7 +6,6 @@
 #include "platform/files/open_fork_table.hpp"
 #include "platform/memory/handles.h"
 #include "platform/memory/memory_state.hpp"
-#include "platform/resources/stored_forks.hpp"
 
 #include <sys/stat.h>
 
