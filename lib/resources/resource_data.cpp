@@ -6,6 +6,7 @@
 #include "lib/resources/unloaded_lookup.hpp"
 #include "platform/core/four_char_code.h"
 #include "platform/files/catalog_changes.h"
+#include "platform/files/item_creation.h"
 #include "platform/memory/handles.h"
 #include "platform/resources/resources.h"
 
@@ -23,7 +24,6 @@ const unsigned char kNoName[1] = {0};
 
 constexpr OSType kDefaultType = VIGIL_FOUR_CHAR_CODE('T', 'E', 'X', 'T');
 constexpr OSType kDefaultCreator = VIGIL_FOUR_CHAR_CODE('M', 'P', 'S', ' ');
-constexpr ScriptCode kSystemScript = -2;
 
 // Writes over the loaded data of an existing resource, which then ends where
 // the written range ends.
@@ -77,7 +77,7 @@ OSErr OpenOrCreate(const FSSpec *file, std::optional<OpenResourceFork> *fork) {
     fileType = info.fdType;
     creator = info.fdCreator;
   }
-  FSpCreateResFile(file, creator, fileType, kSystemScript);
+  FSpCreateResFile(file, creator, fileType, smCurrentScript);
   if (const OSErr error = ResError(); error != noErr) return error;
   fork->emplace(file, fsWrPerm);
   return (*fork)->error();

@@ -2,6 +2,7 @@
 
 #include "lib/events/process_utilities.h"
 #include "lib/resources/unloaded_lookup.hpp"
+#include "platform/core/big_endian.hpp"
 #include "platform/core/four_char_code.h"
 #include "platform/core/gestalt.h"
 #include "platform/files/catalog.h"
@@ -10,8 +11,6 @@
 #include "platform/memory/handles.h"
 #include "platform/resources/resource_fork_store.hpp"
 #include "platform/resources/resources.h"
-
-#include <cstring>
 
 using vigil::resources::LookUpUnloaded;
 using vigil::resources::OpenResourceFork;
@@ -25,9 +24,7 @@ constexpr OSType kApplication = VIGIL_FOUR_CHAR_CODE('A', 'P', 'P', 'L');
 // Whether the handle's data begins with the four bytes of a file type.
 bool BeginsWithType(Handle h, OSType fileType) {
   if (GetHandleSize(h) < 4) return false;
-  const auto *bytes = reinterpret_cast<const UInt8 *>(*h);
-  return (UInt32(bytes[0]) << 24 | UInt32(bytes[1]) << 16 | UInt32(bytes[2]) << 8 | bytes[3]) ==
-         fileType;
+  return vigil::ReadBigEndian(reinterpret_cast<const uint8_t *>(*h), 4) == fileType;
 }
 
 }  // namespace

@@ -41,9 +41,7 @@ OSErr ReadTempResource(Handle resource, Handle *outHandle) {
   OSErr error = noErr;
   Handle copy = TempNewHandle(size, &error);
   if (copy == nullptr) return error != noErr ? error : OSErr(memFullErr);
-  HLock(copy);
   ReadPartialResource(resource, 0, *copy, size);
-  HUnlock(copy);
   if (const OSErr readError = ResError(); readError != noErr) {
     DisposeHandle(copy);
     return readError;

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <span>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/core/base_types.h"
 #include "platform/core/flat_table.hpp"

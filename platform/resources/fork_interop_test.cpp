@@ -5,12 +5,12 @@
 
 #include "platform/core/four_char_code.h"
 #include "platform/memory/handles.h"
+#include "tests/support/file_contents.hpp"
 #include "tests/support/file_references.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -20,6 +20,7 @@
 
 namespace {
 
+using vigil::testing::FileContents;
 using vigil::testing::FileSpecOf;
 using vigil::testing::TempFolder;
 
@@ -61,13 +62,6 @@ std::vector<std::string> Lines(const std::string &text) {
     if (!line.empty()) lines.push_back(line);
   }
   return lines;
-}
-
-std::string FileBytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream out;
-  out << in.rdbuf();
-  return out.str();
 }
 
 // Every resource of the current file, walked through the resource manager.
@@ -148,7 +142,7 @@ TEST_P(HandMadeForks, ReadThroughTheManagerAsTheReaderListsThemAndAreNeverRewrit
   const std::string companion = folder / "._item";
   const std::vector<std::string> expected =
       Lines(Tool(std::string("make ") + GetParam() + " " + companion));
-  const std::string before = FileBytes(companion);
+  const std::string before = FileContents(companion);
   ASSERT_GT(before.size(), 0u);
   if (std::string(GetParam()) == "empty-fork") {
     EXPECT_EQ(before.size(), 4096u);  // the platform's companion with the 286-byte fork
@@ -158,7 +152,7 @@ TEST_P(HandMadeForks, ReadThroughTheManagerAsTheReaderListsThemAndAreNeverRewrit
   ASSERT_GT(refNum, 0) << ResError();
   EXPECT_EQ(WalkCurrentFile(), expected);
   CloseResFile(refNum);
-  EXPECT_EQ(FileBytes(companion), before);
+  EXPECT_EQ(FileContents(companion), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HandMadeForks,

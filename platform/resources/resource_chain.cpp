@@ -6,7 +6,6 @@
 #include "platform/files/open_fork_table.hpp"
 #include "platform/memory/handles.h"
 #include "platform/memory/memory_state.hpp"
-#include "platform/resources/stored_forks.hpp"
 
 #include <sys/stat.h>
 
@@ -37,7 +36,6 @@ bool Resource::HoldsHandle() const {
 
 std::span<const uint8_t> Resource::StoredData() const {
   if (pending) return *pending;
-  if (added) return {};
   return std::span<const uint8_t>(file->stored).subspan(storedOffset, storedLength);
 }
 
@@ -123,14 +121,12 @@ Resource *ResourceFile::Find(ResType type, SInt16 id) {
   return found != nullptr ? *found : nullptr;
 }
 
-std::vector<ResourceFile *> ResourceState::SearchOrder() {
-  std::vector<ResourceFile *> files;
-  bool started = false;
-  for (auto &file : chain) {
-    started = started || file->refNum == current;
-    if (started) files.push_back(file.get());
-  }
-  return files;
+std::span<const std::unique_ptr<ResourceFile>> ResourceState::Searched(bool wholeChain) {
+  const auto from = std::find_if(chain.begin(), chain.end(),
+                                 [this](const auto &file) { return file->refNum == current; });
+  if (from == chain.end()) return {};
+  const std::span<const std::unique_ptr<ResourceFile>> files(from, chain.end());
+  return wholeChain ? files : files.first(1);
 }
 
 Resource *ResourceState::Owner(Handle h) {
@@ -206,7 +202,9 @@ OSErr ResourceState::Release(Handle h) {
   if (!ReleasedAtOnce(owner)) {
     resource.KeepChangedData();
     Dispose(resource);
+    return noErr;
   }
+  // Already disposed of: the resource only forgets it.
   resource.handle = nullptr;
   resource.loaded = false;
   return noErr;
@@ -227,13 +225,11 @@ OSErr ResourceState::Open(const std::string &path, const struct stat &located, b
   }
   if (S_ISDIR(status.st_mode)) return fnfErr;
   const files::ItemKey key{status.st_dev, status.st_ino};
-  for (auto &open : chain) {
-    if (open->key == key) {
-      ++open->opens;
-      open->writable = open->writable || writable;
-      current = *refNum = open->refNum;
-      return noErr;
-    }
+  if (ResourceFile *open = FileOf(key)) {
+    ++open->opens;
+    open->writable = open->writable || writable;
+    current = *refNum = open->refNum;
+    return noErr;
   }
 
   auto file = std::make_unique<ResourceFile>();
@@ -288,7 +284,6 @@ OSErr ResourceState::Update(ResourceFile &file) {
       resource->storedLength = length;
       at += 4 + length;
       resource->pending.reset();
-      resource->added = false;
       resource->attributes &= ~files::kResourceChanged;
     }
   }
@@ -305,7 +300,7 @@ OSErr ResourceState::Close(SInt16 refNum) {
   const OSErr error = Update(file);
   for (TypeGroup &group : file.types) {
     for (auto &resource : group.resources) {
-      if (resource->handle != nullptr) Dispose(*resource);
+      Dispose(*resource);
     }
   }
   files::RemoveOpenFork(refNum);

@@ -29,15 +29,15 @@ struct Resource {
   SInt16 id = 0;
   UInt8 attributes = 0;
   std::optional<std::string> name;
-  // The data as last written: a range of the file's stored fork, or bytes kept
-  // when the resource was written or released after a change.
+  // The data as last written: a range of the file's stored fork (an empty one
+  // for a resource added since), or bytes kept when the resource was written
+  // or released after a change.
   UInt32 storedOffset = 0;
   UInt32 storedLength = 0;
   // Behind a pointer, as few resources ever have such bytes: records stay small.
   std::unique_ptr<std::vector<uint8_t>> pending;
   Handle handle = nullptr;  // null until looked up
   bool loaded = false;      // the handle holds the data
-  bool added = false;       // new since the file was read: no stored data yet
 
   // Whether the handle it was given is still the resource's: its holder may
   // have disposed of it, or unmarked it as a resource.
@@ -89,7 +89,12 @@ struct ResourceFile {
   void TakeMap(const files::ForkMap &map);
   TypeGroup *Group(ResType type);
   Resource *Find(ResType type, SInt16 id);
-  // To be called whenever a resource comes, goes or changes its ID.
+  // To be called when a resource is added whose type and ID the file has
+  // nowhere else: a built index takes it, one not yet built will find it.
+  void Added(Resource &resource) {
+    if (!index_.Empty()) index_.Insert(IndexKey(resource.type, resource.id), &resource);
+  }
+  // To be called whenever a resource goes or changes its ID.
   void IDsChanged() { index_.Clear(); }
 
  private:
@@ -123,8 +128,16 @@ class ResourceState {
     return nullptr;
   }
   ResourceFile *CurrentFile() { return File(current); }
-  // The files a chain lookup searches: the current one and those opened before.
-  std::vector<ResourceFile *> SearchOrder();
+  // The open file of an item; null when the item's fork is not in the chain.
+  ResourceFile *FileOf(const files::ItemKey &key) {
+    for (auto &file : chain) {
+      if (file->key == key) return file.get();
+    }
+    return nullptr;
+  }
+  // The files a lookup searches: for a chain lookup the current one and those
+  // opened before it, else the current one alone; none without a current file.
+  std::span<const std::unique_ptr<ResourceFile>> Searched(bool wholeChain);
 
   // The resource a handle belongs to; null for any other handle. The memory
   // layer keeps each handle's holder, so a handle its holder disposed of, or

@@ -106,13 +106,12 @@ void AddResource(Handle theData, ResType theType, ResID theID, ConstStr255Param 
   resource.id = theID;
   resource.attributes = resChanged;
   resource.name = NameOf(name);
-  resource.added = true;
   vigil::resources::TypeGroup *group = file->Group(theType);
   if (group == nullptr) group = &file->types.emplace_back(vigil::resources::TypeGroup{theType, {}});
   state.Adopt(resource, theData);
   group->resources.push_back(&resource);
   file->changed = true;
-  file->IDsChanged();
+  file->Added(resource);
   SetResError(noErr);
 }
 

@@ -17,9 +17,7 @@ OSErr StoreResourceFork(const std::string &path, std::span<const uint8_t> fork) 
   if (S_ISDIR(status.st_mode)) return fnfErr;
   if ((status.st_mode & S_IWUSR) == 0) return fLckdErr;
   const files::ItemKey key{status.st_dev, status.st_ino};
-  for (const auto &file : ResourceState::Get().chain) {
-    if (file->key == key) return opWrErr;
-  }
+  if (ResourceState::Get().FileOf(key) != nullptr) return opWrErr;
   return files::UpdateCompanion(path, [fork](files::Companion &companion) {
     companion.resourceFork.assign(fork.begin(), fork.end());
   });

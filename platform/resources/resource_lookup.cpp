@@ -20,15 +20,6 @@ namespace {
 
 constexpr ResID kFirstUniqueID = 128;
 
-// The files a lookup searches: the chain from the current file, or the current
-// file alone.
-std::vector<ResourceFile *> Searched(bool chain) {
-  ResourceState &state = ResourceState::Get();
-  if (chain) return state.SearchOrder();
-  ResourceFile *current = state.CurrentFile();
-  return current != nullptr ? std::vector<ResourceFile *>{current} : std::vector<ResourceFile *>{};
-}
-
 // The handle of a found resource, loaded when automatic loading is on.
 Handle Answer(Resource *resource) {
   if (resource == nullptr) {
@@ -53,13 +44,7 @@ Handle Answer(Resource *resource) {
 
 template <typename Match>
 Handle FindIn(bool chain, Match match) {
-  ResourceState &state = ResourceState::Get();
-  if (!chain) {
-    // The common case, without making a list of one file.
-    ResourceFile *current = state.CurrentFile();
-    return Answer(current != nullptr ? match(*current) : nullptr);
-  }
-  for (ResourceFile *file : state.SearchOrder()) {
+  for (const auto &file : ResourceState::Get().Searched(chain)) {
     if (Resource *found = match(*file)) return Answer(found);
   }
   return Answer(nullptr);
@@ -96,7 +81,7 @@ Handle ByName(bool chain, ResType type, ConstStr255Param name) {
 // The distinct types of the searched files, in order of first appearance.
 std::vector<ResType> TypesOf(bool chain) {
   std::vector<ResType> types;
-  for (ResourceFile *file : Searched(chain)) {
+  for (const auto &file : ResourceState::Get().Searched(chain)) {
     for (const auto &group : file->types) {
       if (std::find(types.begin(), types.end(), group.type) == types.end()) {
         types.push_back(group.type);
@@ -109,7 +94,7 @@ std::vector<ResType> TypesOf(bool chain) {
 
 SInt16 CountOf(bool chain, ResType type) {
   size_t count = 0;
-  for (ResourceFile *file : Searched(chain)) {
+  for (const auto &file : ResourceState::Get().Searched(chain)) {
     if (const auto *group = file->Group(type)) count += group->resources.size();
   }
   SetResError(noErr);
@@ -128,9 +113,9 @@ void IndType(bool chain, ResType *theType, SInt16 index) {
 }
 
 ResID FreeID(bool chain, ResType type) {
-  const std::vector<ResourceFile *> files = Searched(chain);
+  const auto files = ResourceState::Get().Searched(chain);
   const auto taken = [&](SInt32 id) {
-    return std::any_of(files.begin(), files.end(), [&](ResourceFile *file) {
+    return std::any_of(files.begin(), files.end(), [&](const auto &file) {
       return file->Find(type, static_cast<ResID>(id)) != nullptr;
     });
   };

@@ -6,7 +6,9 @@
 #include "platform/files/resource_fork_format.hpp"
 #include "platform/memory/handles.h"
 #include "platform/memory/zone_limit.hpp"
+#include "tests/support/file_contents.hpp"
 #include "tests/support/file_references.hpp"
+#include "tests/support/pascal_strings.hpp"
 #include "tests/support/scoped_tmpfs.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -15,7 +17,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,18 +24,14 @@
 
 namespace {
 
+using vigil::test::PString;
+using vigil::testing::FileContents;
 using vigil::testing::FileSpecOf;
 using vigil::testing::TempFolder;
 
 constexpr ResType kText = VIGIL_FOUR_CHAR_CODE('T', 'E', 'X', 'T');
 constexpr ResType kIcon = VIGIL_FOUR_CHAR_CODE('I', 'C', 'N', '#');
 constexpr ResType kList = VIGIL_FOUR_CHAR_CODE('S', 'T', 'R', '#');
-
-std::vector<unsigned char> Pascal(const std::string &text) {
-  std::vector<unsigned char> bytes{static_cast<unsigned char>(text.size())};
-  bytes.insert(bytes.end(), text.begin(), text.end());
-  return bytes;
-}
 
 Handle HandleOf(const std::string &bytes) {
   Handle h = NewHandle(static_cast<Size>(bytes.size()));
@@ -62,7 +59,7 @@ class ResourcesTest : public ::testing::Test {
     const SInt16 refNum = FSpOpenResFile(&file, fsRdWrPerm);
     EXPECT_GT(refNum, 0);
     for (const auto &[type, id, resourceName, data] : items) {
-      AddResource(HandleOf(data), type, id, Pascal(resourceName).data());
+      AddResource(HandleOf(data), type, id, PString(resourceName).get());
       EXPECT_EQ(ResError(), noErr);
     }
     return refNum;
@@ -84,7 +81,7 @@ TEST_F(ResourcesTest, AddedResourcesReadBackAfterClosingWithTypesIDsNamesAndAttr
   ASSERT_GT(FSpOpenResFile(&file, fsRdPerm), 0);
   EXPECT_EQ(Count1Types(), 2);
   EXPECT_EQ(Count1Resources(kText), 2);
-  Handle hello = Get1NamedResource(kText, Pascal("hello").data());
+  Handle hello = Get1NamedResource(kText, PString("hello").get());
   ASSERT_NE(hello, nullptr);
   EXPECT_EQ(BytesOf(hello), "Hello, world");
   ResID id = 0;
@@ -151,19 +148,13 @@ TEST_F(ResourcesTest, AFailedWriteLeavesTheOldForkWhole) {
   AddResource(HandleOf(std::string(300'000, 'o')), kText, 1, nullptr);
   CloseResFile(refNum);
   ASSERT_EQ(ResError(), noErr);
-  const auto read = [](const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  };
-  const std::string before = read(folder / "volume/._file");
+  const std::string before = FileContents(folder / "volume/._file");
 
   refNum = FSpOpenResFile(&file, fsRdWrPerm);
   AddResource(HandleOf(std::string(900'000, 'n')), kText, 2, nullptr);
   UpdateResFile(refNum);
   EXPECT_EQ(ResError(), dskFulErr);
-  EXPECT_EQ(read(folder / "volume/._file"), before);
+  EXPECT_EQ(FileContents(folder / "volume/._file"), before);
   Handle big = Get1Resource(kText, 2);
   RemoveResource(big);
   ReleaseResource(big);
